@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the asset renderers need.
+# Safe to run again: packages already present are skipped without touching apt.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config dpkg-dev
+  libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libflac-dev libfontconfig1-dev
+  libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
+  libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # hosts and display for tests
+  xvfb xauth xdotool imagemagick jackd2 lilv-utils jalv
+  # artwork and font
+  librsvg2-bin fontconfig python3-fonttools python3-brotli
+  # recordings
+  fluidsynth fluid-soundfont-gm musescore-general-soundfont sox
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+# The font script needs npm; the machine's Node.js usually brings it, Debian's npm only when it does not.
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+echo "Installing: ${missing[*]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

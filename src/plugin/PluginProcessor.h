@@ -1,0 +1,93 @@
+#pragma once
+
+#include "game/GameSettings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+class BandwrightAudioProcessor : public juce::AudioProcessor
+{
+public:
+    BandwrightAudioProcessor();
+    ~BandwrightAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return "Bandwright"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    // Nothing is saved with the host's project: progress lives in the user's files.
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    /** Opens the recording for the current sound source and starts it looping. */
+    void loadSoundSource();
+
+    /** Fades the filter out from its current gain and in to the given gain and frequency. */
+    void rampTo (float gainDb, float frequencyHz);
+    /** Fades the filter to 0 dB; the frequency in use stays. */
+    void rampToFlat();
+    /** Restarts the fade-in towards a new target, keeping the ramp's start gain. */
+    void retargetRamp (float gainDb, float frequencyHz);
+
+    float getOutputLevelDb() const noexcept { return outputLevelDb; }
+
+    /** The recording file for a sound-source value, or an empty File for values without one. */
+    static juce::File getRecordingFile (int soundSourceValue);
+    /** The file name for a sound-source value, or an empty string for values without one. */
+    static juce::String getRecordingFileName (int soundSourceValue);
+    static constexpr const char* recordingsFolder = "~/Music/Audio Music Apps/Plug-In Settings/Bandwright/";
+
+    juce::AudioProcessorValueTreeState apvts;
+    juce::AudioTransportSource transportSource;
+    juce::AudioFormatManager formatManager;
+    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+
+    using FilterChain = juce::dsp::ProcessorChain<juce::dsp::IIR::Filter<float>>;
+    FilterChain leftChain;
+    FilterChain rightChain;
+
+    Utils::RelaxedAtomic<float> rampStartGainDb { 0.0f };
+    Utils::RelaxedAtomic<float> currentGainDb { 0.0f };
+    Utils::RelaxedAtomic<float> rampTargetGainDb { 0.0f };
+    Utils::RelaxedAtomic<float> currentFrequency { 125.0f };
+    Utils::RelaxedAtomic<float> rampTargetFrequency { 125.0f };
+    const float rampLengthSeconds = 0.2f;
+    Utils::RelaxedAtomic<float> rampElapsedSeconds { 0.0f };
+    Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
+
+    GameSettings gameSettings;
+
+    static constexpr float filterQ = 2.0f;
+    static constexpr float whiteNoiseScale = 0.4f;
+    static constexpr float gainFloorDb = -100.0f;
+
+private:
+    void applyPeakCoefficients (FilterChain&, double sampleRate, float frequency, float gainFactor);
+
+    // The processor's own generator: the process-wide one is not safe to share with the audio thread.
+    juce::Random noiseRandom;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessor)
+};

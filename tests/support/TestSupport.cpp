@@ -1,0 +1,51 @@
+#include "TestSupport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cstdlib>
+
+namespace TestSupport
+{
+ScopedTempHome::ScopedTempHome()
+    : previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+{
+    home = juce::File::createTempFile ("home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedTempHome::~ScopedTempHome()
+{
+    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.deleteRecursively();
+}
+
+juce::File recordingsFolder()
+{
+    return juce::File::parseAbsolutePath ("~/Music/Audio Music Apps/Plug-In Settings/Bandwright");
+}
+
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
+                                                                          static_cast<unsigned int> (audio.getNumChannels()),
+                                                                          16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+juce::File reviewFolder()
+{
+    auto folder = juce::File (BW_BINARY_DIR).getChildFile ("review");
+    folder.createDirectory();
+    return folder;
+}
+} // namespace TestSupport

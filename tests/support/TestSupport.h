@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace TestSupport
+{
+/** Points HOME at a fresh temporary folder for the lifetime of the object, then restores it. */
+class ScopedTempHome
+{
+public:
+    ScopedTempHome();
+    ~ScopedTempHome();
+
+    const juce::File& folder() const noexcept { return home; }
+
+private:
+    juce::String previousHome;
+    juce::File home;
+};
+
+/** The folder the recordings are loaded from, under the current HOME. */
+juce::File recordingsFolder();
+
+/** Writes a 16-bit WAV file of the given channels. */
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+
+/** The build folder where tests leave pictures for review. */
+juce::File reviewFolder();
+} // namespace TestSupport
