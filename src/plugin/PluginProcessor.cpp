@@ -4,18 +4,10 @@
 
 #include <cmath>
 
-namespace
-{
-juce::AudioProcessor::BusesProperties makeBuses()
-{
-    return juce::AudioProcessor::BusesProperties()
-        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-}
-} // namespace
-
 BandwrightAudioProcessor::BandwrightAudioProcessor()
-    : AudioProcessor (makeBuses()),
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Parameters", createParameterLayout())
 {
     formatManager.registerBasicFormats();
@@ -263,7 +255,8 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
     const auto name = getRecordingFileName (value);
     if (name.isEmpty())
         return {};
-    return juce::File::parseAbsolutePath (juce::String (recordingsFolder) + name);
+    // The File constructor parses the text as an absolute path and expands the leading "~".
+    return juce::File (juce::String (recordingsFolder) + name);
 }
 
 void BandwrightAudioProcessor::loadSoundSource()
