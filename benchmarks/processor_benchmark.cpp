@@ -1,0 +1,103 @@
+// processBlock cost per sample (stereo, 512 samples, 48 kHz) for pass-through, white noise
+// and a recording, each beside a bare pair of IIR filters over the same buffer in the same run.
+// The "ratio" counter is processBlock's time over the bare filters' time.
+
+#include "plugin/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 512;
+
+void fill (juce::AudioBuffer<float>& b, juce::Random& r)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            b.setSample (ch, i, r.nextFloat() - 0.5f);
+}
+
+void run (benchmark::State& state, SoundSource source)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    BandwrightAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, rate, block);
+    processor.prepareToPlay (rate, block);
+
+    juce::File recordingHome;
+    if (source != PassThrough && source != WhiteNoise)
+    {
+        // A recording of our own under a temporary home: a second of noise at 44.1 kHz (resampled).
+        recordingHome = juce::File::createTempFile ("bench-home");
+        setenv ("HOME", recordingHome.getFullPathName().toRawUTF8(), 1);
+        auto file = BandwrightAudioProcessor::getRecordingFile (source);
+        file.getParentDirectory().createDirectory();
+        juce::AudioBuffer<float> audio (2, 44100);
+        juce::Random r (3);
+        fill (audio, r);
+        juce::WavAudioFormat wav;
+        auto stream = file.createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 44100.0, 2, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+    processor.gameSettings.soundSource = source;
+    processor.gameSettings.outputGain = 1.0f; // the same buffer goes round: keep its level steady
+    processor.loadSoundSource();
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    juce::Random r (1);
+    fill (buffer, r);
+
+    // The reference: two filters with fixed coefficients (unity gain, so the buffer stays bounded).
+    const auto unity = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, 2000.0f, 2.0f, 1.0f);
+    juce::dsp::IIR::Filter<float> left (unity), right (unity);
+    juce::AudioBuffer<float> bareBuffer (buffer);
+    juce::dsp::AudioBlock<float> bareBlock (bareBuffer);
+
+    using Clock = std::chrono::steady_clock;
+    double processNs = 0.0, bareNs = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        const auto t1 = Clock::now();
+        auto l = bareBlock.getSingleChannelBlock (0);
+        auto rr = bareBlock.getSingleChannelBlock (1);
+        left.process (juce::dsp::ProcessContextReplacing<float> (l));
+        right.process (juce::dsp::ProcessContextReplacing<float> (rr));
+        benchmark::DoNotOptimize (bareBuffer.getReadPointer (0));
+        const auto t2 = Clock::now();
+
+        const auto p = std::chrono::duration<double, std::nano> (t1 - t0).count();
+        processNs += p;
+        bareNs += std::chrono::duration<double, std::nano> (t2 - t1).count();
+        state.SetIterationTime (p * 1.0e-9);
+    }
+
+    const auto n = (double) state.iterations() * block;
+    state.counters["ns_per_sample"] = processNs / n;
+    state.counters["bare_filters_ns_per_sample"] = bareNs / n;
+    state.counters["ratio_to_bare_filters"] = bareNs > 0.0 ? processNs / bareNs : 0.0;
+
+    if (recordingHome != juce::File())
+        recordingHome.deleteRecursively();
+}
+} // namespace
+
+static void ProcessBlockPassThrough (benchmark::State& s) { run (s, PassThrough); }
+static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, WhiteNoise); }
+static void ProcessBlockRecording (benchmark::State& s) { run (s, Piano1); }
+
+BENCHMARK (ProcessBlockPassThrough)->UseManualTime();
+BENCHMARK (ProcessBlockWhiteNoise)->UseManualTime();
+BENCHMARK (ProcessBlockRecording)->UseManualTime();
+
+BENCHMARK_MAIN();

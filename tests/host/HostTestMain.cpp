@@ -1,0 +1,256 @@
+// Loads the built plug-in the way a DAW does (by path, through JUCE's VST3 and LV2 hosting)
+// and checks what the host sees, how it processes audio and that its editor opens.
+// Exit code 0 when every check passes.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace
+{
+int failures = 0;
+
+void check (bool condition, const juce::String& what)
+{
+    std::cout << (condition ? "  ok   " : "  FAIL ") << what << std::endl;
+    if (! condition)
+        ++failures;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& p, const juce::String& name)
+{
+    for (auto* param : p.getParameters())
+        if (param->getName (100) == name)
+            return param;
+    return nullptr;
+}
+
+float parameterValue (juce::AudioProcessorParameter& param)
+{
+    // Normalised values differ between formats (LV2 loses the skew), so compare real values as text.
+    return param.getText (param.getValue(), 100).retainCharacters ("-0123456789.").getFloatValue();
+}
+
+bool isBadSample (float s)
+{
+    return std::isnan (s) || std::isinf (s) || (s != 0.0f && std::fpclassify (s) == FP_SUBNORMAL);
+}
+
+void checkHostAnswers (juce::AudioPluginInstance& plugin)
+{
+    check (plugin.getName() == "Bandwright", "name is Bandwright (got " + plugin.getName() + ")");
+    check (plugin.getBusCount (true) == 1 && plugin.getBusCount (false) == 1, "one input bus and one output bus");
+    if (plugin.getBusCount (true) == 1 && plugin.getBusCount (false) == 1)
+    {
+        check (plugin.getChannelCountOfBus (true, 0) == 2, "stereo input");
+        check (plugin.getChannelCountOfBus (false, 0) == 2, "stereo output");
+    }
+    check (! plugin.acceptsMidi() && ! plugin.producesMidi() && ! plugin.isMidiEffect(), "no MIDI");
+    check (plugin.getTailLengthSeconds() == 0.0, "0 s tail");
+    check (plugin.hasEditor(), "has an editor");
+    check (plugin.getNumPrograms() == 1, "one program (got " + juce::String (plugin.getNumPrograms()) + ")");
+    check (plugin.getProgramName (0).isEmpty(), "program name is empty (got '" + plugin.getProgramName (0) + "')");
+
+    struct Expected { const char* name; float value; };
+    for (auto e : { Expected { "Peak Freq", 750.0f }, Expected { "Peak Gain", 12.0f } })
+    {
+        auto* param = findParameter (plugin, e.name);
+        check (param != nullptr, juce::String ("parameter ") + e.name + " exists");
+        if (param != nullptr)
+            check (std::abs (parameterValue (*param) - e.value) < 0.51f,
+                   juce::String (e.name) + " defaults to " + juce::String (e.value) + " (got " + param->getText (param->getValue(), 100) + ")");
+    }
+    auto* bypass = findParameter (plugin, "Bypass");
+    check (bypass != nullptr, "parameter Bypass exists");
+    if (bypass != nullptr)
+        check (bypass->getValue() < 0.5f, "Bypass defaults to off");
+
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    // The plug-in saves nothing; the format's own wrapper may add a small header of its own.
+    check (state.getSize() < 128, "state holds no game data (" + juce::String ((int) state.getSize()) + " bytes)");
+    plugin.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+void checkProcessing (juce::AudioPluginInstance& plugin)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (int block : { 64, 128, 256, 512, 1024 })
+        {
+            plugin.setPlayConfigDetails (2, 2, rate, block);
+            plugin.prepareToPlay (rate, block);
+
+            juce::AudioBuffer<float> buffer (2, block);
+            juce::MidiBuffer midi;
+            bool passThroughOk = true;
+            bool clean = true;
+            double phase = 0.0;
+            const int blocks = (int) (rate * 0.5) / block; // half a second: any ramp has finished
+            for (int b = 0; b < blocks; ++b)
+            {
+                // Every fourth block is shorter than prepared, as some hosts deliver.
+                const int n = (b % 4 == 3) ? juce::jmax (1, block / 3) : block;
+                buffer.setSize (2, n, false, false, true);
+                juce::AudioBuffer<float> input (2, n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto s = (float) (0.5 * std::sin (phase));
+                    phase += juce::MathConstants<double>::twoPi * 440.0 / rate;
+                    input.setSample (0, i, s);
+                    input.setSample (1, i, -s);
+                }
+                buffer.makeCopyOf (input, true);
+                plugin.processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const auto out = buffer.getSample (ch, i);
+                        clean = clean && ! isBadSample (out);
+                        passThroughOk = passThroughOk && std::abs (out - 0.8f * input.getSample (ch, i)) < 1.0e-4f;
+                    }
+            }
+            check (clean, "no NaN, Inf or subnormal at " + juce::String (rate) + " Hz, block " + juce::String (block));
+            check (passThroughOk, "pass-through gives input x 0.8 at " + juce::String (rate) + " Hz, block " + juce::String (block));
+        }
+    }
+    plugin.releaseResources();
+
+    // Parameters moved from another thread while audio runs change nothing audible.
+    plugin.prepareToPlay (48000.0, 256);
+    std::atomic<bool> running { true };
+    std::thread mover ([&] {
+        juce::Random r (1);
+        while (running)
+            for (auto* p : plugin.getParameters())
+                p->setValueNotifyingHost (r.nextFloat());
+    });
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    bool unchanged = true;
+    for (int b = 0; b < 400; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (ch, i, 0.25f);
+        plugin.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                unchanged = unchanged && std::abs (buffer.getSample (ch, i) - 0.2f) < 1.0e-4f;
+    }
+    running = false;
+    mover.join();
+    check (unchanged, "host parameters moved during processing change nothing audible");
+    plugin.releaseResources();
+}
+
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
+void checkEditor (juce::AudioPluginInstance& plugin)
+{
+    for (int round = 1; round <= 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+        check (editor != nullptr, "editor opens (round " + juce::String (round) + ")");
+        if (editor == nullptr)
+            return;
+
+        juce::DocumentWindow window ("Bandwright", juce::Colours::black, 0, true);
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        pumpMessages (1500);
+
+        check (editor->getWidth() == 1043 && editor->getHeight() == 722,
+               "editor is 1043 x 722 (got " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+        check (! editor->isResizable(), "editor is not resizable");
+
+        window.clearContentComponent();
+        window.setVisible (false);
+        plugin.editorBeingDeleted (editor.get());
+        editor.reset();
+        pumpMessages (300);
+    }
+}
+
+int runHostTest (const juce::String& formatName, const juce::String& path)
+{
+    juce::AudioPluginFormatManager formats;
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    if (formatName == "VST3")
+        format = std::make_unique<juce::VST3PluginFormat>();
+    else
+        format = std::make_unique<juce::LV2PluginFormat>();
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    format->findAllTypesForFile (found, path);
+    check (found.size() == 1, formatName + " bundle describes one plug-in: " + path);
+    if (found.isEmpty())
+        return 1;
+
+    std::cout << "Loading " << found[0]->name << " (" << formatName << ")" << std::endl;
+    for (int pass = 1; pass <= 2; ++pass) // cold, then warm
+    {
+        juce::String error;
+        auto plugin = format->createInstanceFromDescription (*found[0], 44100.0, 512, error);
+        check (plugin != nullptr, "instance created (pass " + juce::String (pass) + ") " + error);
+        if (plugin == nullptr)
+            return 1;
+
+        checkHostAnswers (*plugin);
+        if (pass == 1)
+        {
+            checkProcessing (*plugin);
+            checkEditor (*plugin);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+class HostTestApplication : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "BandwrightHostTest"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        const auto args = getCommandLineParameterArray();
+        juce::String formatName, path;
+        for (int i = 0; i + 1 < args.size(); ++i)
+        {
+            if (args[i] == "--format") formatName = args[i + 1];
+            if (args[i] == "--plugin") path = args[i + 1];
+        }
+        if (formatName.isEmpty() || path.isEmpty())
+        {
+            std::cerr << "usage: BandwrightHostTest --format VST3|LV2 --plugin <bundle>" << std::endl;
+            setApplicationReturnValue (2);
+            quit();
+            return;
+        }
+
+        juce::MessageManager::callAsync ([this, formatName, path] {
+            const auto result = runHostTest (formatName, path);
+            std::cout << (result == 0 ? "PASSED" : "FAILED") << " (" << failures << " failures)" << std::endl;
+            setApplicationReturnValue (result);
+            quit();
+        });
+    }
+
+    void shutdown() override {}
+};
+
+START_JUCE_APPLICATION (HostTestApplication)

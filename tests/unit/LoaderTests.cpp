@@ -1,0 +1,203 @@
+#include "support/ProcessorHarness.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using TestSupport::ProcessorHarness;
+
+namespace
+{
+float peakOf (const juce::AudioBuffer<float>& b)
+{
+    return b.getNumSamples() > 0 ? b.getMagnitude (0, b.getNumSamples()) : 0.0f;
+}
+
+/** Peak output over about the given time while the processor plays its current source. */
+float peakOver (ProcessorHarness& h, double seconds)
+{
+    float peak = 0.0f;
+    const auto blocks = (int) std::ceil (seconds * h.sampleRate / h.blockSize);
+    for (int b = 0; b < blocks; ++b)
+        peak = juce::jmax (peak, peakOf (h.process ({})));
+    return peak;
+}
+
+juce::AudioBuffer<float> sineFile (double frequency, double rate, double seconds)
+{
+    juce::AudioBuffer<float> audio (2, (int) (rate * seconds));
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        const auto s = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate);
+        audio.setSample (0, i, s);
+        audio.setSample (1, i, s);
+    }
+    return audio;
+}
+} // namespace
+
+TEST (Loader, EveryValueNamesItsFile)
+{
+    const char* expected[] = {
+        "", "", "fullmix1.wav", "drums1.wav", "piano1.wav", "varnogefell.wav", "agtr1.wav",
+        "acgtrarpmd421.wav", "acgtrarpsm57.wav", "acgtrarpsm7b.wav", "acgtrarpsoyuz.wav",
+        "acgtrfpickmd421.wav", "acgtrfpicksm57.wav", "acgtrfpicksm7b.wav", "acgtrfpicksoyuz.wav",
+        "acgtrstrummd421.wav", "acgtrstrumsm57.wav", "acgtrstrumsm7b.wav", "acgtrstrumsoyuz.wav",
+        "basspickgefell.wav", "basspickdi.wav", "basspickkm184.wav", "basspicksm57.wav", "basspicksm7b.wav",
+        "basspluckdi.wav", "basspluckgefell.wav", "basspluckkm184.wav", "bassplucksm57.wav", "bassplucksm7b.wav",
+        "bassslapdi.wav", "bassslapgefell.wav", "bassslapkm184.wav", "bassslapsm57.wav", "bassslapsm7b.wav",
+        "cellchordsgefell.wav", "cellchordskm184.wav", "cellchordssm57.wav", "cellchordssm7b.wav",
+        "cellolegatogefell.wav", "cellolegatokm184.wav", "cellolegatosm57.wav", "cellolegatosm7b.wav",
+        "cellostaccatogefell.wav", "cellostaccatokm184.wav", "cellostaccatosm57.wav", "cellostaccatosm7b.wav",
+        "drumsbasicgefell.wav", "drumsbasickm184.wav", "drumsbasicsm57.wav", "drumsbasicsm7b.wav",
+        "drumscowbellgefell.wav", "drumscowbellkm184.wav", "drumscowbellsm57.wav", "drumscowbellsm7b.wav",
+        "drumscymbalgefell.wav", "drumscymbalkm184.wav", "drumscymbalsm57.wav", "drumscymbalsm7b.wav",
+        "drumstomsgefell.wav", "drumstomskm184.wav", "drumstomssm57.wav", "drumstomssm7b.wav",
+        "filenames.wav", "varnogefell.wav", "varnokm184.wav", "varnosm57.wav", "varnosm7.wav"
+    };
+    static_assert (std::size (expected) == 67);
+    for (int v = 0; v < 67; ++v)
+        EXPECT_EQ (BandwrightAudioProcessor::getRecordingFileName (v), juce::String (expected[v])) << "value " << v;
+    for (int v : { -1, 67, 1000 })
+        EXPECT_TRUE (BandwrightAudioProcessor::getRecordingFileName (v).isEmpty()) << "value " << v;
+
+    TestSupport::ScopedTempHome home;
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (DrumsCymbalSM57),
+               home.folder().getChildFile ("Music/Audio Music Apps/Plug-In Settings/Bandwright/drumscymbalsm57.wav"));
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (PassThrough), juce::File());
+}
+
+TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
+{
+    TestSupport::ScopedTempHome home;
+    // A quarter second of 100 Hz at 22.05 kHz; the host runs at 48 kHz.
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("drumscymbalsm57.wav"),
+                                        sineFile (100.0, 22050.0, 0.25), 22050.0));
+
+    ProcessorHarness h (48000.0, 480);
+    h.processor.gameSettings.outputGain = 1.0f;
+    h.processor.gameSettings.soundSource = DrumsCymbalSM57;
+    h.processor.loadSoundSource();
+    EXPECT_TRUE (h.processor.transportSource.isPlaying());
+
+    // The first block starts at the file's start: a sine rising from zero.
+    auto& first = h.process ({});
+    EXPECT_NEAR (first.getSample (0, 0), 0.0f, 0.02f);
+    EXPECT_GT (first.getSample (0, 60), 0.1f);
+
+    // Two seconds later (eight passes of the file) it still plays a 100 Hz tone, so it loops
+    // and was resampled to the host's rate (unresampled it would sound at about 218 Hz).
+    int crossings = 0;
+    float previous = 0.0f;
+    float peak = 0.0f;
+    for (int b = 0; b < 200; ++b)
+    {
+        auto& out = h.process ({});
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const auto s = out.getSample (0, i);
+            if (b >= 100 && ((previous < 0.0f) != (s < 0.0f)))
+                ++crossings;
+            previous = s;
+            peak = juce::jmax (peak, std::abs (s));
+        }
+    }
+    EXPECT_GT (peak, 0.4f);
+    EXPECT_NEAR (crossings, 200, 6); // one second: 100 cycles, two crossings each
+}
+
+TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+    };
+    const Case cases[] = {
+        { "missing folder", [] (const juce::File&) {} },
+        { "missing file", [] (const juce::File& f) { f.getParentDirectory().createDirectory(); } },
+        { "zero-byte file", [] (const juce::File& f) { f.getParentDirectory().createDirectory(); f.create(); } },
+        { "garbage", [] (const juce::File& f) {
+              f.getParentDirectory().createDirectory();
+              juce::MemoryBlock junk;
+              juce::Random r (7);
+              for (int i = 0; i < 5000; ++i)
+                  junk.append (&i, 1);
+              r.fillBitsRandomly (junk.getData(), junk.getSize());
+              f.replaceWithData (junk.getData(), junk.getSize());
+          } },
+        { "header without data", [] (const juce::File& f) {
+              TestSupport::writeWav (f, sineFile (100.0, 44100.0, 0.0), 44100.0);
+          } },
+        { "truncated", [] (const juce::File& f) {
+              TestSupport::writeWav (f, sineFile (100.0, 44100.0, 0.5), 44100.0);
+              juce::MemoryBlock whole;
+              f.loadFileAsData (whole);
+              f.replaceWithData (whole.getData(), 3000);
+          } },
+        { "directory", [] (const juce::File& f) { f.createDirectory(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestSupport::ScopedTempHome home;
+        c.make (TestSupport::recordingsFolder().getChildFile ("piano1.wav"));
+
+        ProcessorHarness h;
+        h.processor.gameSettings.soundSource = Piano1;
+        ASSERT_NO_THROW (h.processor.loadSoundSource());
+        const auto peak = peakOver (h, 1.0);
+        if (juce::String (c.what) == "truncated")
+            EXPECT_LT (peak, 0.5f); // what survives plays; nothing else
+        else
+        {
+            EXPECT_EQ (peak, 0.0f);
+            EXPECT_EQ (h.processor.getOutputLevelDb(), -100.0f);
+        }
+
+        // Choosing another source afterwards works.
+        h.processor.gameSettings.soundSource = WhiteNoise;
+        h.processor.loadSoundSource();
+        EXPECT_GT (peakOver (h, 0.1), 0.01f);
+    }
+}
+
+TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)
+{
+    TestSupport::ScopedTempHome home;
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
+    for (auto source : { PassThrough, WhiteNoise })
+    {
+        ProcessorHarness h;
+        h.processor.gameSettings.soundSource = Piano1;
+        h.processor.loadSoundSource();
+        ASSERT_TRUE (h.processor.transportSource.isPlaying());
+        h.processor.gameSettings.soundSource = source;
+        h.processor.loadSoundSource();
+        EXPECT_FALSE (h.processor.transportSource.isPlaying());
+        EXPECT_EQ (h.processor.readerSource, nullptr);
+    }
+}
+
+TEST (Loader, RecordingKeepsPlayingAcrossReleaseAndPrepare)
+{
+    TestSupport::ScopedTempHome home;
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
+    ProcessorHarness h (44100.0, 512);
+    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.loadSoundSource();
+    ASSERT_GT (peakOver (h, 0.2), 0.3f);
+
+    // A host changing its rate: release, then prepare again at 96 kHz.
+    h.processor.releaseResources();
+    h.processor.setPlayConfigDetails (2, 2, 96000.0, 256);
+    h.processor.prepareToPlay (96000.0, 256);
+    h.sampleRate = 96000.0;
+    h.blockSize = 256;
+    EXPECT_GT (peakOver (h, 0.2), 0.3f);
+
+    // And a paused transport stays silent until resumed.
+    h.processor.transportSource.stop();
+    peakOver (h, 0.05);
+    EXPECT_EQ (peakOver (h, 0.1), 0.0f);
+}
