@@ -1,0 +1,89 @@
+#include "store/AtomicFileWriter.h"
+
+#if ! JUCE_WINDOWS
+ #include <cstdio>
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
+
+namespace AtomicFileWriter
+{
+namespace
+{
+void syncFolder ([[maybe_unused]] const juce::File& folder)
+{
+   #if ! JUCE_WINDOWS
+    // Makes the rename itself survive a power cut, not only the new file's content.
+    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync (fd);
+        ::close (fd);
+    }
+   #endif
+}
+
+bool writeWhole (const juce::File& file, const juce::String& text)
+{
+    juce::FileOutputStream out (file);
+    if (out.failedToOpen())
+        return false;
+
+    const auto* utf8 = text.toRawUTF8();
+    const auto numBytes = text.getNumBytesAsUTF8();
+
+    if (! out.write (utf8, numBytes))
+        return false;
+
+    out.flush(); // also fsyncs, so the data is on disk before the rename makes it visible
+    return out.getStatus().wasOk();
+}
+} // namespace
+
+bool replaceWithText (const juce::File& target, const juce::String& text)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return false;
+
+    const auto temp = target.getSiblingFile ("." + target.getFileName() + "."
+                                             + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
+                                             + ".tmp");
+
+    if (! writeWhole (temp, text))
+    {
+        temp.deleteFile();
+        return false;
+    }
+
+   #if JUCE_WINDOWS
+    const bool renamed = temp.replaceFileIn (target);
+   #else
+    // rename() replaces the target in one step and refuses to put a file over a folder.
+    const bool renamed = std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+   #endif
+
+    if (! renamed)
+    {
+        temp.deleteFile();
+        return false;
+    }
+
+    syncFolder (folder);
+    return true;
+}
+
+juce::File moveAside (const juce::File& file)
+{
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+    auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + ".unreadable-" + stamp + file.getFileExtension());
+
+    if (aside.exists())
+        aside = aside.getNonexistentSibling (true);
+
+    if (file.moveFileTo (aside))
+        return aside;
+
+    return {};
+}
+} // namespace AtomicFileWriter

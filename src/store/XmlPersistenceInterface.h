@@ -1,0 +1,112 @@
+#pragma once
+
+#include "game/GameSettings.h"
+#include "store/LevelAttributes.h"
+#include "store/Utils.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+/** The process-wide progress store: where the user's progress files live, the preferences,
+    the journey's levels file and the sessions and questions logs.
+
+    The XML files are read from disk on every call and never cached, so every plug-in
+    instance (and every process) sees the others' changes. Every change is a
+    read-modify-write under a lock shared by all processes, written to a temporary file
+    that then replaces the old one, so a crash or a full disk never leaves a truncated
+    file and two hosts appending at once never lose a record. A file that cannot be read
+    is kept beside the new one ("Questions.unreadable-20261212-143000.xml") rather than
+    overwritten. All operations are silent: failures change nothing and report nothing.
+*/
+class XmlPersistenceInterface
+{
+private:
+    juce::File levelsFile;
+    juce::File sessionsFile;
+    juce::File questionsFile;
+
+public:
+    juce::ApplicationProperties properties; // getUserSettings(): "totaltime", "tutorialskip"
+
+    /** The one object of the process, created on first use with the home-derived data folder. */
+    static XmlPersistenceInterface& getInstance();
+
+    /** Uses ~/Library/Bandwright. Touches nothing on disk. */
+    XmlPersistenceInterface();
+
+    /** Uses the given folder for the three XML files (tests, tools). Touches nothing on disk. */
+    explicit XmlPersistenceInterface (const juce::File& dataFolder);
+
+    ~XmlPersistenceInterface();
+
+    /** ~/Library/Bandwright, from the current home folder. */
+    static juce::File getDefaultDataFolder();
+
+    juce::File getDataFolder() const;
+    juce::File getLevelsFile() const;
+    juce::File getSessionsFile() const;
+    juce::File getQuestionsFile() const;
+
+    //==============================================================================
+    // Preferences
+    /** Sets the preferences file's options; run before the first preference access. */
+    void initProperties();
+
+    /** Adds five seconds of practice to "totaltime" (the argument is ignored). */
+    void addToTotalTime (int ignored);
+
+    //==============================================================================
+    // Levels
+    /** Writes the 45 initial levels unless a readable levels file exists. An unreadable
+        one is moved aside first so the journey never stays empty. */
+    void createOriginalXMLLevelsFile();
+
+    /** The initial content of the levels file. */
+    static std::unique_ptr<juce::XmlElement> createOriginalLevels();
+
+    /** Exact, case-sensitive key; anything else gives G6or3dbBoostCut. */
+    static GainSetting stringToGainSetting (const juce::String& key);
+    /** "WhiteNoise", "PassThrough", "FullMix1", "AcousticGtr1", "Piano1", "Drums1", "Voice1"; anything else gives Voice1. */
+    static SoundSource stringToSoundSource (const juce::String& key);
+    /** "Always1" and "Always2"; anything else gives QuizOneTwo. */
+    static QSetting stringToQSetting (const juce::String& key);
+
+    void updateBestScoreIfNeeded (int levelNumber, int score);
+    void updateLevelAsWon (int levelNumber);
+    void unlockLevel (int levelNumber);
+
+    /** Every child of the levels file's document element, in document order; empty without a readable file. */
+    std::vector<LevelAttributes> getLevels();
+    /** The first level with this LevelNumber, read from the file now. */
+    std::optional<LevelAttributes> getLevel (int levelNumber);
+    /** The largest LevelNumber that is unlocked, at least 0. */
+    int getCurrentLevel();
+
+    //==============================================================================
+    // Sessions and questions
+    /** Appends a "Session" (JourneyLevel, DatePlayed, TimePlayedSeconds) to "Sessions.xml". */
+    void appendSession (const Utils::SessionData& session);
+    /** Appends a "Question" (CorrectFreq, UserFreq, CorrectGain, UserGain, CorrectQ, UserQ, FreqLevel) to "Questions.xml". */
+    void appendQuestion (const Utils::QuestionData& question);
+
+    /** One entry per child of the sessions file's "Sessions" element; empty without a readable file. */
+    std::vector<Utils::SessionData> getSessions();
+    /** Total TimePlayedSeconds of the sessions played in a journey level; -1 without a sessions file. */
+    int getLessonsTime();
+    /** One entry per child of the questions file's "Questions" element; empty without a readable file. */
+    std::vector<Utils::QuestionData> getQuestions();
+
+    static std::unique_ptr<juce::XmlElement> createSessionElement (const Utils::SessionData& session);
+    static std::unique_ptr<juce::XmlElement> createQuestionElement (const Utils::QuestionData& question);
+
+private:
+    void appendRecord (const juce::File& file, const juce::String& rootTag, std::unique_ptr<juce::XmlElement> record);
+    template <typename Modify>
+    void modifyLevel (int levelNumber, Modify&& modify);
+
+    JUCE_DECLARE_NON_COPYABLE (XmlPersistenceInterface)
+};
