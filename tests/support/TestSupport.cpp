@@ -22,7 +22,7 @@ ScopedTempHome::~ScopedTempHome()
 
 juce::File recordingsFolder()
 {
-    return juce::File::parseAbsolutePath ("~/Music/Audio Music Apps/Plug-In Settings/Bandwright");
+    return juce::File ("~/Music/Audio Music Apps/Plug-In Settings/Bandwright");
 }
 
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
