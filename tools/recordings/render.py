@@ -55,7 +55,7 @@ MICS = {
               "treble", "4.5", "10000", "0.6s"],
     "gefell": ["bass", "2.5", "120", "equalizer", "750", "1.5o", "-1.5", "equalizer", "2800", "2o", "-1",
                "equalizer", "6000", "1.5o", "1.5", "treble", "-2", "12000", "0.6s"],
-    "km184": ["highpass", "45", "0.7q", "bass", "-4", "200", "equalizer", "9500", "1.2o", "5",
+    "km184": ["highpass", "45", "0.7q", "bass", "-2.5", "150", "equalizer", "9500", "1.2o", "5",
               "treble", "2", "13000", "0.6s"],
     "di": [],
     "studio": [],
@@ -63,7 +63,7 @@ MICS = {
 
 # A microphone on a bass hears the amplifier's speaker: a low-mid bump and nothing much above
 # a few kilohertz. The DI takes the pickup's full range straight from the instrument.
-BASS_CAB = ["equalizer", "110", "1o", "2", "equalizer", "800", "1.2o", "2.5", "lowpass", "-2", "4500", "0.6q"]
+BASS_CAB = ["equalizer", "110", "1o", "2", "equalizer", "800", "1.2o", "2.5", "lowpass", "-2", "5500", "0.6q"]
 
 # A single microphone is mono; the room around it is what gives the loop its width.
 MONO = ["remix", "1v0.5,2v0.5", "1v0.5,2v0.5"]
@@ -135,7 +135,12 @@ def render_dry(phrase, work):
     return wav
 
 
-def render_file(dry, phrase, name, mic, work):
+def partial_name(dest_dir, name):
+    # Written beside its final place so that linking it there never crosses file systems.
+    return os.path.join(dest_dir, ".%s.%d.partial" % (name, os.getpid()))
+
+
+def render_file(dry, phrase, name, mic, work, out):
     mono, room = TREATMENT[mic]
     cab = BASS_CAB if phrase.startswith("bass") and mic != "di" else []
     effects = (MONO if mono else []) + cab + MICS[mic] + (ROOMS[room] if room else [])
@@ -147,10 +152,8 @@ def render_file(dry, phrase, name, mic, work):
     gain = TARGET_LOUDNESS - loudness(loop)
     # A loop too peaky for the target stays under the ceiling instead; the match tolerates it.
     gain = min(gain, PEAK_CEILING_DB - peak)
-    out = os.path.join(work, name + ".partial")
     run(["sox", "-V1", "-R", loop, "-t", "wav", "-e", "signed-integer", "-b", "16", out, "gain", "%.3f" % gain])
     os.remove(loop)
-    return out
 
 
 def install(tmp, dest, force):
@@ -162,22 +165,34 @@ def install(tmp, dest, force):
         os.link(tmp, dest)  # fails if the name exists, even if it appeared a moment ago
     except FileExistsError:
         return False
+    except OSError:
+        # A file system without hard links: a plain check, then a rename.
+        if os.path.lexists(dest):
+            return False
+        os.rename(tmp, dest)
+        return True
     finally:
-        os.remove(tmp)
+        if os.path.exists(tmp):
+            os.remove(tmp)
     return True
 
 
 def render_phrase(phrase, entries, dest, force, work_root):
     work = tempfile.mkdtemp(prefix=phrase + "-", dir=work_root)
+    partial = None
     try:
         dry = render_dry(phrase, work)
         done = []
         for name, mic in entries:
-            tmp = render_file(dry, phrase, name, mic, work)
-            if install(tmp, os.path.join(dest, name), force):
+            partial = partial_name(dest, name)
+            render_file(dry, phrase, name, mic, work, partial)
+            if install(partial, os.path.join(dest, name), force):
                 done.append(name)
+            partial = None
         return done
     finally:
+        if partial is not None and os.path.exists(partial):
+            os.remove(partial)
         shutil.rmtree(work, ignore_errors=True)
 
 
@@ -218,7 +233,11 @@ def main(argv):
     # Phrases with the most files first, so the two workers finish close together.
     order = sorted(todo, key=lambda p: (-len(todo[p]), p))
     written = []
-    with tempfile.TemporaryDirectory(prefix="bandwright-render-", dir=args.dest) as work_root:
+    # Leftovers of an interrupted run are never mistaken for recordings, but they take space.
+    for leftover in os.listdir(args.dest):
+        if leftover.startswith(".") and leftover.endswith(".partial"):
+            os.remove(os.path.join(args.dest, leftover))
+    with tempfile.TemporaryDirectory(prefix="bandwright-render-") as work_root:
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             futures = {pool.submit(render_phrase, p, todo[p], args.dest, args.force, work_root): p for p in order}
             failed = False
