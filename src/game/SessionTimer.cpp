@@ -1,0 +1,59 @@
+#include "game/SessionTimer.h"
+
+#include "BinaryData.h"
+#include "ui/FontManager.h"
+
+SessionTimer::SessionTimer()
+{
+    background.setImage (juce::ImageCache::getFromMemory (BinaryData::timer_dial_png, BinaryData::timer_dial_pngSize));
+    background.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (background);
+
+    timeLabel.setFont (FontManager::getOffbitFontBold().withHeight (18.0f).withExtraKerningFactor (0.12f));
+    timeLabel.setColour (juce::Label::textColourId, juce::Colour (labelColour));
+    timeLabel.setJustificationType (juce::Justification::right);
+    timeLabel.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (timeLabel);
+
+    updateTimerLabel();
+}
+
+void SessionTimer::paint (juce::Graphics&)
+{
+}
+
+void SessionTimer::resized()
+{
+    background.setBounds (getLocalBounds());
+    timeLabel.setBounds (30, 63, 80, 40);
+}
+
+juce::String SessionTimer::formatTime (int seconds)
+{
+    const auto clamped = juce::jmax (0, seconds);
+    return juce::String (clamped / 60).paddedLeft ('0', 2) + ":" + juce::String (clamped % 60).paddedLeft ('0', 2);
+}
+
+void SessionTimer::updateTimerLabel()
+{
+    timeLabel.setText (formatTime (remainingSeconds), juce::dontSendNotification);
+}
+
+void SessionTimer::setRemainingSeconds (int seconds)
+{
+    remainingSeconds = seconds;
+    updateTimerLabel();
+}
+
+void SessionTimer::timerCallback()
+{
+    if (remainingSeconds < 1)
+    {
+        stopTimer();
+        if (onFinished != nullptr)
+            onFinished();
+        return;
+    }
+    --remainingSeconds;
+    updateTimerLabel();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "game/GameSettings.h"
+#include "game/InputSliderLookAndFeel.h"
+#include "game/SubmitResponseButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The response panel: frequency, gain and Q sliders with their labels, and the submit button. */
+class UserInputView : public juce::Component,
+                      public juce::Button::Listener,
+                      public juce::Slider::Listener
+{
+public:
+    explicit UserInputView (GameSettings* gameSettings);
+    ~UserInputView() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Shapes the sliders and labels for the current gain, Q and frequency settings, then resets them. */
+    void configureBasedOnCurrentSettings();
+
+    /** Sliders to their start positions, markers off, label colours back to normal. */
+    void zeroComponent();
+
+    /** Marks the question's frequency (and gain, when it is dialled) in green. */
+    void markCorrectAnswer (int correctFrequency, float correctGain);
+
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+
+    static constexpr juce::uint32 numberColour = 0xff87d7d2;
+    static constexpr juce::uint32 captionColour = 0xfff3d54b;
+    static constexpr juce::uint32 markerColour = 0xff52df71;
+    static constexpr float labelFontHeight = 15.0f;
+
+    bool gainSliderShown = false;
+    bool qSliderShown = false;
+    int gainPositions = 0;
+    std::function<void()> onResponseChanged;
+    InputSliderLookAndFeel inputSliderLookAndFeel;
+    GameSettings* settings;
+    juce::OwnedArray<juce::Label> frequencyLabels;
+    juce::OwnedArray<juce::Label> gainLabels;
+    juce::Slider frequencySlider;
+    bool frequencyMarkerShown = false;
+    juce::Rectangle<float> frequencyMarker;
+    bool gainMarkerShown = false;
+    juce::Rectangle<float> gainMarker;
+    juce::Slider qSlider;
+    juce::Label qLabel { {}, "Q" };
+    juce::Slider gainSlider;
+    juce::Label gainLabel { {}, "GAIN" };
+    SubmitResponseButton submitButton { SubmitResponseButton::submitText };
+    bool submitState = true;
+    std::function<void (bool)> onSubmit;
+
+private:
+    juce::Font labelFont() const;
+    const std::vector<int>& currentFrequencies() const;
+    int frequencyIndex() const;
+    void showOnlyDialledFrequencyLabel();
+    void placeLabels();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserInputView)
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One of the playback panel's pill buttons; lit while its mode is the one heard. */
+class PlaybackStateButton : public juce::TextButton
+{
+public:
+    explicit PlaybackStateButton (const juce::String& buttonText);
+
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void resized() override;
+
+    static constexpr juce::uint32 litFillColour = 0xff52df71;
+    static constexpr juce::uint32 litOutlineColour = 0xffb8e046;
+    static constexpr juce::uint32 darkFillColour = 0xff104542;
+
+    juce::Path fillPath;
+    juce::Path outlinePath;
+    juce::Font font;
+    bool isSelected = false;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaybackStateButton)
+};

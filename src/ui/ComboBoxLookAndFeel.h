@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Draws the settings bar's menus as pill outlines with a teal down arrow. */
+class ComboBoxLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
+
+    static constexpr juce::uint32 outlineTopColour = 0xffffe845;
+    static constexpr juce::uint32 outlineBottomColour = 0xff81fee9;
+    static constexpr juce::uint32 textColour = 0xff87d7d2;
+};
