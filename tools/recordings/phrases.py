@@ -22,7 +22,7 @@ TOM_LO, HAT_OPEN, TOM_LOMID, TOM_HIMID, CRASH, TOM_HI, RIDE = 45, 46, 47, 48, 49
 CHINA, RIDE_BELL, TAMBOURINE, SPLASH, COWBELL, CRASH2, SHAKER = 52, 53, 54, 55, 56, 57, 70
 
 # The progression every pitched phrase follows: A minor, F, C, G (one bar each).
-ROOTS = [33, 29, 36, 31]  # A1 F1 C2 G1
+ROOTS = [33, 29, 36, 31]  # A1 F1 C2 G1: the bass plays these, the other parts build up from them
 TRIADS = [[57, 60, 64], [57, 60, 65], [55, 60, 64], [55, 59, 62]]
 GUITAR = [
     [45, 52, 57, 60, 64],          # Am  x02210
@@ -243,7 +243,7 @@ def guitar_song(song, t0, ch=0):
 def bass_pick(song, t0, ch=0):
     for bar in range(4):
         b = t0 + bar * BAR
-        root = ROOTS[bar] + 12
+        root = ROOTS[bar]
         notes = [root] * 6 + [root + 7, root + 12]
         for i, key in enumerate(notes):
             song.note(ch, b + i * E8, E8 - 30, key, _vel(100 if i % 2 == 0 else 86, i + bar))
@@ -252,7 +252,7 @@ def bass_pick(song, t0, ch=0):
 def bass_pluck(song, t0, ch=0, vel=1.0):
     for bar in range(4):
         b = t0 + bar * BAR
-        r = ROOTS[bar] + 12
+        r = ROOTS[bar]
         line = ((0, r, 3 * S16), (3 * S16, r, S16), (BEAT + E8, r + 7, E8), (2 * BEAT, r + 12, E8),
                 (2 * BEAT + E8, r, BEAT), (3 * BEAT + E8, r + 10 if bar % 2 else r + 3, E8))
         for i, (pos, key, length) in enumerate(line):
@@ -262,8 +262,9 @@ def bass_pluck(song, t0, ch=0, vel=1.0):
 def bass_slap(song, t0, ch=0):
     for bar in range(4):
         b = t0 + bar * BAR
-        r = ROOTS[bar] + 12
-        # T = thumb on the low root, P = pop on the octave, G = dead ghost note
+        r = ROOTS[bar]
+        # The thumb slaps the low root, the fingers pop the octave, seventh and fifth;
+        # the soft hits are ghost notes between them.
         hits = ((0, r, 110), (S16 * 2, r + 12, 104), (S16 * 3, r, 60), (BEAT + S16, r, 96),
                 (BEAT + S16 * 3, r + 12, 108), (2 * BEAT, r, 104), (2 * BEAT + S16 * 2, r + 10, 96),
                 (3 * BEAT, r + 7, 100), (3 * BEAT + S16 * 2, r + 12, 110), (3 * BEAT + S16 * 3, r, 64))
