@@ -148,7 +148,9 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         ASSERT_NO_THROW (h.processor.loadSoundSource());
         const auto peak = peakOver (h, 1.0);
         if (juce::String (c.what) == "truncated")
+        {
             EXPECT_LT (peak, 0.5f); // what survives plays; nothing else
+        }
         else
         {
             EXPECT_EQ (peak, 0.0f);

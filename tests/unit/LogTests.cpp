@@ -71,14 +71,19 @@ TEST (Log, LargeLogIsTrimmedBeforeTheBanner)
     for (int i = 0; old.length() < 5000; ++i)
         old << "old line " << i << "\n";
     old = old.substring (0, 5000);
-    ASSERT_TRUE (logFile().replaceWithText (old));
+    ASSERT_TRUE (logFile().replaceWithText (old, false, false, "\n"));
 
     ASSERT_EQ (runChild ("TwoProcessors"), juce::String());
     const auto text = logFile().loadFileAsString();
     const auto bannerAt = text.indexOf ("**********");
     ASSERT_GT (bannerAt, 0);
-    EXPECT_LE (text.substring (0, bannerAt).getNumBytesAsUTF8(), 1024u);
-    EXPECT_TRUE (old.endsWith (text.substring (0, bannerAt).trimEnd()));
+    // What precedes the banner's own leading line break is the old file's last kilobyte.
+    auto tail = text.substring (0, bannerAt);
+    ASSERT_TRUE (tail.endsWith ("\r\n"));
+    tail = tail.dropLastCharacters (2);
+    EXPECT_LE (tail.getNumBytesAsUTF8(), 1024u);
+    EXPECT_GT (tail.getNumBytesAsUTF8(), 900u);
+    EXPECT_TRUE (old.endsWith (tail));
 }
 
 TEST (Log, UnwritableLogLeavesThePlugInWorking)

@@ -12,7 +12,7 @@ double expectedDb (float gain) { return (double) gain; }
 TEST (SignalPath, FreshProcessorPassesInputTimesOutputGain)
 {
     ProcessorHarness h;
-    auto input = h.sine (440.0);
+    auto input = h.sine (1000.0); // whole cycles per block, so the block's RMS is the sine's
     h.run (0.3, input);
     const auto start = h.position;
     auto& out = h.process (input);
@@ -55,8 +55,10 @@ TEST (SignalPath, OutputGainScalesAndSilences)
         auto& out = h.process (input);
         for (int i = 0; i < out.getNumSamples(); ++i)
             ASSERT_NEAR (out.getSample (0, i), g * input (0, start + i), 1.0e-5f);
-        if (g == 0.0f)
+        if (g <= 0.0f)
+        {
             EXPECT_EQ (h.processor.getOutputLevelDb(), -100.0f);
+        }
     }
 }
 
@@ -189,7 +191,8 @@ TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
     EXPECT_NEAR (rms, 0.2 / std::sqrt (3.0), 0.002); // uniform over a 0.4 wide interval
     EXPECT_GE (lo, -0.2001f);
     EXPECT_LT (hi, 0.2001f);
-    EXPECT_NEAR (h.processor.getOutputLevelDb(), 20.0 * std::log10 (0.2 / std::sqrt (3.0)), 0.3);
+    // One 512-sample block measures the level within about 0.2 dB (one standard deviation).
+    EXPECT_NEAR (h.processor.getOutputLevelDb(), 20.0 * std::log10 (0.2 / std::sqrt (3.0)), 1.2);
 }
 
 TEST (SignalPath, PausedNoisePassesHostInputUntouchedAndHoldsTheMeter)
