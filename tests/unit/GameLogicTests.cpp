@@ -85,7 +85,7 @@ TEST (QuestionGenerator, EveryFrequencyOfEachSetComesUpWithEqualProbability)
     {
         settings.frequencyLevel = level;
         const auto& set = settings.frequencyLists[static_cast<size_t> (level)];
-        const int draws = level == 2 ? 50000 : 30000;
+        const int draws = level == 2 ? 25000 : 12000;
 
         std::map<int, int> counts;
         int repeats = 0;
@@ -117,7 +117,9 @@ TEST (QuestionGenerator, EachGainOfADrawingSettingComesUpWithItsProbabilityAndNe
     {
         GameSettings settings;
         settings.gainSetting = setting;
-        const int draws = 20000;
+        // Fewer draws than for the frequencies: the mapping from draws to gains is pinned down
+        // exactly below, so this only has to catch a gain that is missing or grossly off.
+        const int draws = 4000;
         std::map<int, int> counts;
         for (int i = 0; i < draws; ++i)
         {

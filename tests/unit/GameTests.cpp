@@ -1,0 +1,546 @@
+#include "ComponentTestHelpers.h"
+
+#include "game/Game.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "store/XmlPersistenceInterface.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using ComponentTest::pumpMessages;
+
+/** A processor and its game screen over the process's test HOME, with empty progress logs. */
+struct GameTest : public ::testing::Test
+{
+    void SetUp() override
+    {
+        auto& store = XmlPersistenceInterface::getInstance();
+        store.getQuestionsFile().deleteFile();
+        store.getSessionsFile().deleteFile();
+        processor.prepareToPlay (48000.0, 512);
+        game = std::make_unique<Game> (processor);
+        game->setBounds (0, 0, BandwrightAudioProcessorEditor::editorWidth, BandwrightAudioProcessorEditor::editorHeight);
+        // The settings bar's three deferred notifications restart free play once each.
+        pumpMessages (60);
+    }
+
+    void TearDown() override { game.reset(); }
+
+    GameSettings& settings() { return processor.gameSettings; }
+    UserInputView& panel() { return game->userInputView; }
+    PlaybackControl& playback() { return game->playbackControl; }
+
+    const std::vector<int>& currentSet() { return settings().frequencyLists[static_cast<size_t> (settings().frequencyLevel)]; }
+
+    int indexOf (int frequency)
+    {
+        const auto& set = currentSet();
+        return static_cast<int> (std::distance (set.begin(), std::find (set.begin(), set.end(), frequency)));
+    }
+
+    /** Moves the frequency slider as a drag does: the panel hears it at once. */
+    void dialFrequency (int frequency) { panel().frequencySlider.setValue (indexOf (frequency), juce::sendNotificationSync); }
+
+    void pressSubmit() { panel().buttonClicked (&panel().submitButton); }
+    void press (PlaybackStateButton& b) { playback().buttonClicked (&b); }
+
+    void choose (juce::ComboBox& menu, int id) { menu.setSelectedId (id, juce::sendNotificationSync); }
+
+    static std::unique_ptr<juce::XmlElement> readXml (const juce::File& f) { return juce::XmlDocument::parse (f); }
+
+    static int totalTime()
+    {
+        return XmlPersistenceInterface::getInstance().properties.getUserSettings()->getIntValue ("totaltime", 0);
+    }
+
+    juce::Label* frequencyLabel (int frequency)
+    {
+        for (auto* label : panel().frequencyLabels)
+            if (label->getText() == juce::String (frequency))
+                return label;
+        return nullptr;
+    }
+
+    BandwrightAudioProcessor processor;
+    std::unique_ptr<Game> game;
+};
+
+juce::File logFile()
+{
+    if (auto* logger = dynamic_cast<juce::FileLogger*> (juce::Logger::getCurrentLogger()))
+        return logger->getLogFile();
+    return {};
+}
+} // namespace
+
+TEST_F (GameTest, FreshScreenLayoutAndTexts)
+{
+    const int w = 1043, h = 722;
+    struct Expected { juce::Component* child; juce::Rectangle<int> bounds; };
+    const Expected layout[] = {
+        { &game->background,       { 0, 0, w, h } },
+        { &game->playbackControl,  { 220, 160, 320, 240 } },
+        { &game->meter,            { 555, 200, 22, 175 } },
+        { &game->gameSettingsView, { 10, 90, 610, 70 } },
+        { &game->userInputView,    { 200, h - 290, 630, 190 } },
+        { &game->sessionTimer,     { w - 395, 200, 180, 180 } },
+        { &game->scoreLabel,       { w - 365, 225, 150, 100 } },
+        { &game->journeyButton,    { w - 390, 100, 170, 40 } },
+        { &game->profileButton,    { w - 190, 100, 170, 40 } },
+        { &game->versionLabel,     { w - 180, h - 40, 180, 30 } },
+    };
+    for (const auto& e : layout)
+    {
+        EXPECT_EQ (e.child->getBounds(), e.bounds) << e.child->getName();
+        EXPECT_EQ (e.child->getParentComponent(), game.get());
+        EXPECT_TRUE (e.child->isVisible());
+    }
+
+    // The background is behind everything, the version label on top of everything.
+    EXPECT_EQ (game->getChildComponent (0), &game->background);
+    EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), &game->versionLabel);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &game->lookAndFeel);
+
+    EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
+    EXPECT_EQ (game->scoreLabel.findColour (juce::Label::textColourId), juce::Colour (0xfff3d54b));
+    EXPECT_EQ (game->scoreLabel.getFont().getHeight(), 18.0f);
+    EXPECT_EQ (game->versionLabel.getText(), "V 1.2.2");
+    EXPECT_EQ (game->versionLabel.findColour (juce::Label::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_EQ (game->versionLabel.getFont().getHeight(), 16.0f);
+    EXPECT_EQ (game->sessionTimer.timeLabel.getText(), "05:00");
+    EXPECT_EQ (game->journeyButton.text, "JOURNEY");
+    EXPECT_EQ (game->profileButton.text, "MY PROFILE");
+
+    // Both timers run from the start; the board is cleared with a question drawn from the set.
+    EXPECT_TRUE (game->isTimerRunning());
+    EXPECT_EQ (game->getTimerInterval(), 5000);
+    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+    EXPECT_EQ (game->sessionTimer.getTimerInterval(), 1000);
+    EXPECT_TRUE (playback().bypassButton.isSelected);
+    EXPECT_FALSE (playback().questionButton.isSelected);
+    EXPECT_FALSE (playback().responseButton.isSelected);
+    EXPECT_EQ (settings().currentPlaybackState, bypass);
+    EXPECT_EQ (settings().responseFrequency, currentSet().front());
+    EXPECT_NE (std::find (currentSet().begin(), currentSet().end(), settings().questionFrequency), currentSet().end());
+    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+
+    // Building the screen prepared the store.
+    EXPECT_TRUE (XmlPersistenceInterface::getInstance().getLevelsFile().existsAsFile());
+}
+
+TEST_F (GameTest, ConstructionAndDestructionAreLogged)
+{
+    const auto file = logFile();
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (file.loadFileAsString().contains ("1.2.2\nGame Constructor")
+                 || file.loadFileAsString().contains ("1.2.2\r\nGame Constructor"));
+
+    game.reset();
+    const auto lines = juce::StringArray::fromLines (file.loadFileAsString().trimEnd());
+    EXPECT_EQ (lines[lines.size() - 1], "~Game() deconstructor");
+}
+
+TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
+{
+    // QUESTION: the filter ramps towards the hidden question.
+    press (playback().questionButton);
+    EXPECT_EQ (settings().currentPlaybackState, question);
+    EXPECT_TRUE (playback().questionButton.isSelected);
+    EXPECT_FALSE (playback().bypassButton.isSelected);
+    EXPECT_EQ (processor.rampTargetGainDb.load(), settings().questionGain);
+    EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().questionFrequency));
+    EXPECT_EQ (processor.rampElapsedSeconds.load(), 0.0f);
+
+    // Dial the right answer and submit.
+    const auto asked = settings().questionFrequency;
+    dialFrequency (asked);
+    EXPECT_EQ (settings().responseFrequency, asked);
+    pressSubmit();
+
+    EXPECT_EQ (game->scoreLabel.getText(), "1 OF 1 CORRECT");
+    EXPECT_EQ (panel().submitButton.text, "CORRECT!");
+    EXPECT_TRUE (panel().frequencyMarkerShown);
+    auto* label = frequencyLabel (asked);
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xff52df71));
+    EXPECT_EQ (panel().frequencyMarker.getPosition(), (label->getPosition() - juce::Point<int> (5, 5)).toFloat());
+
+    auto questions = readXml (XmlPersistenceInterface::getInstance().getQuestionsFile());
+    ASSERT_NE (questions, nullptr);
+    ASSERT_EQ (questions->getNumChildElements(), 1);
+    const auto* record = questions->getChildElement (0);
+    EXPECT_EQ (record->getTagName(), "Question");
+    const juce::StringArray names { "CorrectFreq", "UserFreq", "CorrectGain", "UserGain", "CorrectQ", "UserQ", "FreqLevel" };
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ (record->getAttributeName (i), names[i]);
+    EXPECT_EQ (record->getStringAttribute ("CorrectFreq"), juce::String (asked));
+    EXPECT_EQ (record->getStringAttribute ("UserFreq"), juce::String (asked));
+    EXPECT_EQ (record->getStringAttribute ("CorrectGain"), "12.0");
+    EXPECT_EQ (record->getStringAttribute ("UserGain"), "12.0");
+    EXPECT_EQ (record->getStringAttribute ("CorrectQ"), "2");
+    EXPECT_EQ (record->getStringAttribute ("FreqLevel"), "0");
+
+    // NEXT QUESTION: back to bypass with the board cleared and a question from the set.
+    pressSubmit();
+    EXPECT_EQ (settings().currentPlaybackState, bypass);
+    EXPECT_TRUE (playback().bypassButton.isSelected);
+    EXPECT_FALSE (playback().questionButton.isSelected);
+    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    EXPECT_FALSE (panel().frequencyMarkerShown);
+    EXPECT_EQ (panel().submitButton.text, "SUBMIT RESPONSE");
+    EXPECT_EQ (settings().responseFrequency, currentSet().front());
+    EXPECT_NE (std::find (currentSet().begin(), currentSet().end(), settings().questionFrequency), currentSet().end());
+    EXPECT_EQ (game->scoreLabel.getText(), "1 OF 1 CORRECT");
+
+    // A wrong answer counts too.
+    const auto wrong = settings().questionFrequency == 125 ? 8000 : 125;
+    dialFrequency (wrong);
+    pressSubmit();
+    EXPECT_EQ (game->scoreLabel.getText(), "1 OF 2 CORRECT");
+    EXPECT_EQ (panel().submitButton.text, "X INCORRECT! X");
+    ASSERT_NE (frequencyLabel (settings().questionFrequency), nullptr);
+    EXPECT_EQ (frequencyLabel (settings().questionFrequency)->findColour (juce::Label::textColourId), juce::Colour (0xff52df71));
+    EXPECT_EQ (frequencyLabel (wrong)->findColour (juce::Label::textColourId), juce::Colour (0xff87d7d2));
+    pressSubmit();
+
+    // A new setting starts the count from zero.
+    choose (game->gameSettingsView.gainMenu, G6dbBoostCut + 1);
+    EXPECT_EQ (settings().gainSetting, G6dbBoostCut);
+    EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
+    EXPECT_EQ (settings().correctCount, 0);
+    EXPECT_EQ (settings().questionCount, 0);
+    EXPECT_TRUE (panel().gainSliderShown);
+    EXPECT_EQ (settings().responseGain, 0.0f);
+    EXPECT_EQ (std::abs (settings().questionGain), 6.0f);
+
+    questions = readXml (XmlPersistenceInterface::getInstance().getQuestionsFile());
+    ASSERT_NE (questions, nullptr);
+    EXPECT_EQ (questions->getNumChildElements(), 2);
+    EXPECT_EQ (questions->getChildElement (1)->getStringAttribute ("UserFreq"), juce::String (wrong));
+}
+
+TEST_F (GameTest, GainAndQAreJudgedAndMarkedOnThePanel)
+{
+    choose (game->gameSettingsView.gainMenu, G6dbBoostCut + 1);
+    choose (game->gameSettingsView.qMenu, 3);
+    pumpMessages (40);
+    ASSERT_TRUE (panel().gainSliderShown);
+    ASSERT_TRUE (panel().qSliderShown);
+
+    struct Case { const char* what; int frequency; int gainPosition; int qPosition; bool correct; };
+    const Case cases[] = {
+        { "all right",            1000, 0, 1, true },
+        { "boost for a cut",      1000, 2, 1, false },
+        { "0 dB",                 1000, 1, 1, false },
+        { "Q of 1",               1000, 0, 0, false },
+        { "neighbouring band",    8000, 0, 1, false },
+    };
+    int answered = 0, right = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settings().questionFrequency = 1000;
+        settings().questionGain = -6.0f;
+        dialFrequency (c.frequency);
+        panel().gainSlider.setValue (c.gainPosition, juce::sendNotificationSync);
+        panel().qSlider.setValue (c.qPosition, juce::sendNotificationSync);
+        pressSubmit();
+
+        ++answered;
+        right += c.correct ? 1 : 0;
+        EXPECT_EQ (panel().submitButton.text, c.correct ? "CORRECT!" : "X INCORRECT! X");
+        EXPECT_EQ (game->scoreLabel.getText(), juce::String (right) + " OF " + juce::String (answered) + " CORRECT");
+
+        // The right gain's label ("-6", the lowest) is ringed.
+        EXPECT_TRUE (panel().gainMarkerShown);
+        auto* minusSix = panel().gainLabels[0];
+        ASSERT_NE (minusSix, nullptr);
+        EXPECT_EQ (minusSix->getText(), "-6");
+        EXPECT_EQ (panel().gainMarker, juce::Rectangle<float> (static_cast<float> (minusSix->getX() - 2),
+                                                               static_cast<float> (minusSix->getY() - 5), 40.0f, 20.0f));
+        pressSubmit(); // next question
+    }
+}
+
+TEST_F (GameTest, PlaybackPauseAndSourceHandlers)
+{
+    // In RESPONSE the filter follows the dial, keeping the ramp's start gain; elsewhere it does not.
+    press (playback().responseButton);
+    EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().responseFrequency));
+    processor.rampStartGainDb = 3.0f;
+    dialFrequency (8000);
+    EXPECT_EQ (processor.rampTargetFrequency.load(), 8000.0f);
+    EXPECT_EQ (processor.rampStartGainDb.load(), 3.0f);
+
+    press (playback().questionButton);
+    const auto questionTarget = processor.rampTargetFrequency.load();
+    dialFrequency (125);
+    EXPECT_EQ (processor.rampTargetFrequency.load(), questionTarget);
+
+    press (playback().bypassButton);
+    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+
+    // A recording: pause halts the transport and resume continues it.
+    juce::AudioBuffer<float> tone (2, 48000);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            tone.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (DrumsBasicSM57), tone, 48000.0));
+
+    settings().isPaused = true;
+    choose (game->gameSettingsView.sourceMenu, 16); // drums ▸ Basic ▸ Dynamic - SM57
+    EXPECT_EQ (settings().soundSource.load(), DrumsBasicSM57);
+    EXPECT_FALSE (settings().isPaused.load());
+    EXPECT_TRUE (processor.transportSource.isPlaying());
+    EXPECT_TRUE (playback().pauseButton.isVisible());
+
+    press (playback().pauseButton);
+    EXPECT_TRUE (settings().isPaused.load());
+    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_EQ (playback().pauseButton.getButtonText(), "RESUME");
+    press (playback().pauseButton);
+    EXPECT_FALSE (settings().isPaused.load());
+    EXPECT_TRUE (processor.transportSource.isPlaying());
+
+    // White noise pauses on the audio thread: the transport is left alone.
+    choose (game->gameSettingsView.sourceMenu, 2);
+    EXPECT_EQ (settings().soundSource.load(), WhiteNoise);
+    game->pauseToggled (true);
+    EXPECT_TRUE (settings().isPaused.load());
+    game->soundSourceChanged (WhiteNoise);
+    EXPECT_FALSE (settings().isPaused.load());
+    EXPECT_EQ (playback().pauseButton.getButtonText(), "PAUSE");
+
+    // Pass-through has nothing to pause: the button goes.
+    choose (game->gameSettingsView.sourceMenu, 1);
+    EXPECT_FALSE (playback().pauseButton.isVisible());
+}
+
+TEST_F (GameTest, CountdownAndGameTimerRules)
+{
+    auto& store = XmlPersistenceInterface::getInstance();
+    auto& timer = game->sessionTimer;
+
+    // Practice accrues for 25 s after the last interaction, then stops.
+    const auto before = totalTime();
+    settings().idleTicks = 0;
+    for (int i = 0; i < 8; ++i)
+        game->timerCallback();
+    EXPECT_EQ (totalTime() - before, 25);
+    press (playback().bypassButton);
+    EXPECT_EQ (settings().idleTicks, 0);
+    game->timerCallback();
+    EXPECT_EQ (totalTime() - before, 30);
+
+    // The countdown: "MM:SS", a second a tick, the session written one tick after "00:00".
+    struct Label { int ticks; const char* text; };
+    const Label labels[] = { { 1, "04:59" }, { 108, "03:12" }, { 241, "00:59" }, { 300, "00:00" } };
+    int ticked = 0;
+    for (const auto& l : labels)
+    {
+        for (; ticked < l.ticks; ++ticked)
+            timer.timerCallback();
+        EXPECT_EQ (timer.timeLabel.getText(), l.text);
+    }
+    EXPECT_FALSE (store.getSessionsFile().existsAsFile());
+
+    // The game timer reaches 300 s about now, but in free play the countdown is the session clock.
+    for (int i = 0; i < 51; ++i)
+        game->timerCallback();
+    ASSERT_EQ (game->elapsedSessionSeconds, 300);
+    EXPECT_FALSE (store.getSessionsFile().existsAsFile());
+
+    timer.timerCallback();
+    EXPECT_FALSE (timer.isTimerRunning());
+    EXPECT_EQ (timer.timeLabel.getText(), "00:00");
+    auto sessions = store.getSessions();
+    ASSERT_EQ (sessions.size(), 1u);
+    EXPECT_EQ (sessions[0].journeyLevel, -1);
+    EXPECT_EQ (sessions[0].timePlayedSeconds, 300);
+    EXPECT_EQ (sessions[0].datePlayed, Utils::getMyFormatCurrentDate());
+
+    // During a journey level (countdown stopped) the game timer's count closes the session,
+    // exactly once per count from zero.
+    settings().journeyLevel = 3;
+    game->elapsedSessionSeconds = 0;
+    for (int i = 0; i < 120; ++i)
+        game->timerCallback();
+    sessions = store.getSessions();
+    ASSERT_EQ (sessions.size(), 2u);
+    EXPECT_EQ (sessions[1].journeyLevel, 3);
+    EXPECT_EQ (sessions[1].timePlayedSeconds, 300);
+
+    const auto xml = readXml (store.getSessionsFile());
+    ASSERT_NE (xml, nullptr);
+    const auto* record = xml->getChildElement (1);
+    EXPECT_EQ (record->getAttributeName (0), "JourneyLevel");
+    EXPECT_EQ (record->getAttributeName (1), "DatePlayed");
+    EXPECT_EQ (record->getAttributeName (2), "TimePlayedSeconds");
+}
+
+TEST_F (GameTest, ReturnToFreePlayVariants)
+{
+    using Return = Game::FreePlayReturn;
+    struct Case { const char* what; Return from; int remainingAfter; int journeyLevelAfter; const char* journeyText; };
+    const Case cases[] = {
+        { "from the profile screen", Return::fromProfile, 192, 4, "BACK" },
+        { "from the journey screen", Return::fromJourney, 192, -1, "JOURNEY" },
+        { "after a level's report",  Return::afterLevel,  0,   -1, "JOURNEY" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // Leave the screen as a journey level or another page would.
+        choose (game->gameSettingsView.frequencyMenu, 2);
+        choose (game->gameSettingsView.gainMenu, G12or6dbCut + 1);
+        choose (game->gameSettingsView.sourceMenu, 2);
+        settings().journeyLevel = 4;
+        settings().isPaused = true;
+        settings().idleTicks = 9;
+        settings().correctCount = 3;
+        settings().questionCount = 5;
+        game->journeyButton.text = "BACK";
+        game->profileButton.setVisible (false);
+        game->stopTimer();
+        game->sessionTimer.stopTimer();
+        game->sessionTimer.setRemainingSeconds (192);
+        playback().pauseButton.setButtonText ("RESUME");
+
+        game->returnToFreePlay (c.from);
+
+        EXPECT_EQ (game->journeyButton.text, c.journeyText);
+        EXPECT_EQ (game->profileButton.isVisible(), c.from != Return::fromProfile);
+        EXPECT_EQ (settings().journeyLevel, c.journeyLevelAfter);
+        EXPECT_EQ (game->sessionTimer.remainingSeconds, c.remainingAfter);
+        EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+        EXPECT_TRUE (game->isTimerRunning());
+        EXPECT_EQ (settings().idleTicks, 0);
+
+        EXPECT_EQ (settings().soundSource.load(), PassThrough);
+        EXPECT_FALSE (settings().isPaused.load());
+        EXPECT_EQ (playback().pauseButton.getButtonText(), "PAUSE");
+        EXPECT_FALSE (playback().pauseButton.isVisible());
+        EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
+        EXPECT_EQ (settings().questionCount, 0);
+
+        // The settings stay; the menus show their placeholders.
+        EXPECT_EQ (settings().frequencyLevel, 1);
+        EXPECT_EQ (settings().gainSetting, G12or6dbCut);
+        for (auto* menu : game->gameSettingsView.menus())
+            EXPECT_EQ (menu->getSelectedId(), 0) << menu->getName();
+        EXPECT_EQ (settings().responseGain, -12.0f);
+        EXPECT_TRUE (playback().bypassButton.isSelected);
+        EXPECT_EQ (settings().currentPlaybackState, bypass);
+    }
+}
+
+TEST_F (GameTest, EditorHoldsOneGameAndReopensFresh)
+{
+    game.reset();
+    settings().gainSetting = G9dbCut;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        settings().outputGain = 0.3f;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 1043);
+        EXPECT_EQ (editor->getHeight(), 722);
+        EXPECT_FALSE (editor->isResizable());
+        auto& screen = dynamic_cast<BandwrightAudioProcessorEditor&> (*editor).getGame();
+        EXPECT_EQ (screen.getBounds(), editor->getLocalBounds());
+        EXPECT_EQ (screen.sessionTimer.timeLabel.getText(), "05:00");
+        pumpMessages (60);
+
+        // The settings and counters belong to the processor; the output level resets to 0.8.
+        EXPECT_EQ (settings().gainSetting, G9dbCut);
+        EXPECT_EQ (settings().questionGain, -9.0f);
+        EXPECT_FLOAT_EQ (settings().outputGain.load(), 0.8f);
+    }
+}
+
+TEST_F (GameTest, ScreenshotsForReview)
+{
+    const auto rendered = [this] (const juce::String& name)
+    {
+        const auto image = ComponentTest::render (*game, name);
+        EXPECT_EQ (image.getWidth(), 1043);
+        EXPECT_EQ (image.getHeight(), 722);
+        return image;
+    };
+
+    rendered ("game-fresh");
+
+    press (playback().questionButton);
+    dialFrequency (settings().questionFrequency);
+    pressSubmit();
+    rendered ("game-correct");
+    pressSubmit();
+
+    dialFrequency (settings().questionFrequency == 125 ? 8000 : 125);
+    pressSubmit();
+    rendered ("game-incorrect");
+    pressSubmit();
+
+    choose (game->gameSettingsView.frequencyMenu, 2);
+    choose (game->gameSettingsView.gainMenu, G12or6dbBoostCut + 1);
+    choose (game->gameSettingsView.qMenu, 3);
+    pumpMessages (40);
+    rendered ("game-9-frequencies-gain-q");
+
+    choose (game->gameSettingsView.frequencyMenu, 3);
+    choose (game->gameSettingsView.gainMenu, G6or3dbBoostCut + 1);
+    pumpMessages (40);
+    dialFrequency (2500);
+    rendered ("game-25-frequencies-gain-q");
+
+    // A menu open. A test program cannot open windows of its own under Xvfb without a window
+    // manager, so the source menu and its "drums" sub-menu are painted over the screen's
+    // picture by the look-and-feel that draws the real pop-up, where the pop-up opens.
+    auto& source = game->gameSettingsView.sourceMenu;
+    auto picture = game->createComponentSnapshot (game->getLocalBounds(), false, 1.0f);
+    {
+        juce::Graphics g (picture);
+        auto& lf = source.getLookAndFeel();
+        const auto options = juce::PopupMenu::Options().withTargetComponent (&source).withStandardItemHeight (source.getHeight());
+
+        const auto paintMenu = [&] (const juce::PopupMenu& menu, juce::Point<int> topLeft, int width, const juce::String& highlighted)
+        {
+            int items = 0;
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                ++items;
+            const int itemHeight = source.getHeight();
+            const juce::Rectangle<int> area (topLeft.x, topLeft.y, width, items * itemHeight + 4);
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (area.getPosition());
+            lf.drawPopupMenuBackgroundWithOptions (g, area.getWidth(), area.getHeight(), options);
+            int y = 2;
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            {
+                lf.drawPopupMenuItemWithOptions (g, { 0, y, width, itemHeight }, it.getItem().text == highlighted, it.getItem(), options);
+                y += itemHeight;
+            }
+            return area;
+        };
+
+        const auto below = source.getBounds().getBottomLeft() + game->gameSettingsView.getPosition();
+        const auto root = paintMenu (*source.getRootMenu(), below, 160, "drums");
+        const juce::PopupMenu* drums = nullptr;
+        for (juce::PopupMenu::MenuItemIterator it (*source.getRootMenu()); it.next();)
+            if (it.getItem().text == "drums")
+                drums = it.getItem().subMenu.get();
+        ASSERT_NE (drums, nullptr);
+        paintMenu (*drums, { root.getRight(), root.getY() + 2 + 3 * source.getHeight() }, 160, "Basic");
+    }
+    auto file = TestSupport::reviewFolder().getChildFile ("game-menu-open.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+}
