@@ -1,0 +1,293 @@
+#include "ComponentTestHelpers.h"
+
+#include "plugin/PluginProcessor.h"
+#include "ui/GameSettingsView.h"
+
+#include <gtest/gtest.h>
+
+using ComponentTest::pumpMessages;
+
+namespace
+{
+struct SettingsBarTest : ::testing::Test
+{
+    TestSupport::ScopedTempHome home;
+    BandwrightAudioProcessor processor;
+    GameSettings& settings = processor.gameSettings;
+    std::unique_ptr<GameSettingsView> bar;
+    std::vector<juce::String> events;
+
+    void build()
+    {
+        bar = std::make_unique<GameSettingsView> (&settings);
+        bar->setBounds (10, 90, 610, 70);
+        bar->onSettingsChanged = [this] { events.push_back ("settings"); };
+        bar->onSoundSourceChanged = [this] (SoundSource s) { events.push_back ("source " + juce::String (static_cast<int> (s))); };
+    }
+
+    /** The text path of the source menu's item with this id, e.g. "bass/Picked/DI". */
+    juce::String sourceItemPath (int id)
+    {
+        juce::String found;
+        std::function<void (const juce::PopupMenu&, const juce::String&)> walk = [&] (const juce::PopupMenu& menu, const juce::String& prefix)
+        {
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            {
+                const auto& item = it.getItem();
+                if (item.subMenu != nullptr)
+                    walk (*item.subMenu, prefix + item.text + "/");
+                else if (item.itemID == id)
+                {
+                    EXPECT_TRUE (item.isEnabled);
+                    EXPECT_FALSE (item.isTicked);
+                    found = prefix + item.text;
+                }
+            }
+        };
+        walk (*bar->sourceMenu.getRootMenu(), {});
+        return found;
+    }
+};
+
+bool sameSettings (const GameSettings& a, const GameSettings& b)
+{
+    return a.frequencyLevel == b.frequencyLevel && a.gainSetting == b.gainSetting && a.qSetting == b.qSetting
+        && a.soundSource.load() == b.soundSource.load() && a.questionFrequency == b.questionFrequency
+        && juce::exactlyEqual (a.questionGain, b.questionGain) && a.responseFrequency == b.responseFrequency
+        && juce::exactlyEqual (a.responseGain, b.responseGain) && a.responseQ == b.responseQ && a.journeyLevel == b.journeyLevel
+        && a.correctCount == b.correctCount && a.questionCount == b.questionCount
+        && a.currentPlaybackState == b.currentPlaybackState && a.isPaused.load() == b.isPaused.load();
+}
+} // namespace
+
+TEST_F (SettingsBarTest, ConstructionDefersExactlyThreeChangeNotifications)
+{
+    settings.idleTicks = 4;
+    const auto before = settings;
+    build();
+    EXPECT_TRUE (events.empty());
+    // Until the first notification arrives the journey captions still show their first texts.
+    EXPECT_EQ (bar->frequencyCaption.getText(), "FREQUENCY: ");
+    EXPECT_EQ (bar->sourceCaption.getText(), "SOURCE: ");
+    pumpMessages (60);
+    EXPECT_EQ (events, (std::vector<juce::String> { "settings", "settings", "settings" }));
+    EXPECT_TRUE (sameSettings (settings, before));
+    EXPECT_EQ (settings.idleTicks, 0);
+    for (auto* menu : bar->menus())
+        EXPECT_EQ (menu->getSelectedId(), 0) << menu->getName();
+}
+
+TEST_F (SettingsBarTest, MenusHoldTheirItemsAndPlaceholders)
+{
+    build();
+    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 61 } };
+    const std::vector<juce::String> names { "frequencies", "gain", "Q", "SOURCE" };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        auto* menu = bar->menus()[i];
+        EXPECT_EQ (menu->getName(), names[i]);
+        EXPECT_EQ (menu->getTextWhenNothingSelected(), expected[i].first);
+        EXPECT_EQ (menu->getNumItems(), expected[i].second);
+        EXPECT_FALSE (menu->isTextEditable());
+        EXPECT_EQ (menu->getJustificationType().getFlags(), juce::Justification::centred);
+    }
+    EXPECT_EQ (bar->frequencyMenu.getItemText (2), "25 frequencies");
+    EXPECT_EQ (bar->gainMenu.getItemText (14), "+/- 12 or 6 db boost/cut");
+    EXPECT_EQ (bar->qMenu.getItemText (2), "quiz me, 1 or 2");
+    EXPECT_EQ (bar->frequencyMenu.findColour (juce::ComboBox::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_FALSE (bar->gainMenu.isColourSpecified (juce::ComboBox::textColourId));
+    EXPECT_EQ (bar->sourceMenu.getBounds(), juce::Rectangle<int> (510, 10, 100, 40));
+}
+
+TEST_F (SettingsBarTest, FrequencyGainAndQMenusWriteTheSettings)
+{
+    build();
+    pumpMessages();
+    for (int id = 1; id <= 3; ++id)
+    {
+        bar->frequencyMenu.setSelectedId (id, juce::sendNotificationSync);
+        EXPECT_EQ (settings.frequencyLevel, id - 1);
+    }
+    for (int id = 1; id <= 18; ++id)
+    {
+        bar->gainMenu.setSelectedId (id, juce::sendNotificationSync);
+        EXPECT_EQ (settings.gainSetting, static_cast<GainSetting> (id - 1));
+    }
+    const std::vector<QSetting> qs { Always1, Always2, QuizOneTwo };
+    for (int id = 1; id <= 3; ++id)
+    {
+        settings.idleTicks = 5;
+        bar->qMenu.setSelectedId (id, juce::sendNotificationSync);
+        EXPECT_EQ (settings.qSetting, qs[static_cast<size_t> (id - 1)]);
+        EXPECT_EQ (settings.idleTicks, 0);
+    }
+    EXPECT_EQ (events.size(), 3u + 3u + 18u + 3u);
+    EXPECT_EQ (settings.soundSource.load(), PassThrough);
+
+    // Clearing a menu (the return to free play) notifies nothing and changes nothing.
+    events.clear();
+    for (auto* menu : bar->menus())
+        menu->setSelectedId (-1, juce::dontSendNotification);
+    pumpMessages();
+    EXPECT_TRUE (events.empty());
+    EXPECT_EQ (settings.qSetting, QuizOneTwo);
+}
+
+// Every item of the source menu: its place in the menu and the sound it selects.
+TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
+{
+    build();
+    pumpMessages();
+    struct Row { int id; const char* path; SoundSource source; };
+    const std::vector<Row> rows {
+        { 1, "pass-through", PassThrough },
+        { 2, "white noise", WhiteNoise },
+        { 3, "acoustic guitar/Fingerpick/Large Diaphragm - Soyuz FET", AcGtrFingerpickSoyuz },
+        { 4, "acoustic guitar/Fingerpick/Dynamic - SM57", AcGtrFingerpickSM57 },
+        { 5, "acoustic guitar/Fingerpick/Dynamic - SM7B", AcGtrFingerpickSM7B },
+        { 6, "acoustic guitar/Fingerpick/Dynamic - Sennheiser MD421", AcGtrFingerpickMD421 },
+        { 7, "acoustic guitar/Strum/Large Diaphragm - Soyuz FET", AcGtrStrumSoyuz },
+        { 8, "acoustic guitar/Strum/Dynamic - SM57", AcGtrStrumSM57 },
+        { 9, "acoustic guitar/Strum/Dynamic - SM7B", AcGtrStrumSM7B },
+        { 10, "acoustic guitar/Strum/Dynamic - Sennheiser MD421", AcGtrStrumMD421 },
+        { 11, "acoustic guitar/Arpeggio/Soyuz FET Large Diaphragm", AcGtrArpSoyuz },
+        { 12, "acoustic guitar/Arpeggio/Dynamic - SM57", AcGtrArpSM57 },
+        { 13, "acoustic guitar/Arpeggio/Dynamic - SM7B", AcGtrArpSM7B },
+        { 14, "acoustic guitar/Arpeggio/Dynamic - Sennheiser MD421", AcGtrArpMD421 },
+        { 15, "drums/Basic/Large Diaphragm Condenser - Gefell UMT 70s", DrumsBasicGefell },
+        { 16, "drums/Basic/Dynamic - SM57", DrumsBasicSM57 },
+        { 17, "drums/Basic/Dynamic - SM7B", DrumsBasicSM7B },
+        { 18, "drums/Basic/Small Diaphragm Condenser - Neumann KM184", DrumsBasicKM184 },
+        { 19, "drums/Cymbal Heavy/Large Diaphragm Condenser - Gefell UMT 70s", DrumsCymbalGefell },
+        { 20, "drums/Cymbal Heavy/Dynamic - SM57", DrumsCymbalSM57 },
+        { 21, "drums/Cymbal Heavy/Dynamic - SM7B", DrumsCymbalSM7B },
+        { 22, "drums/Cymbal Heavy/Small Diaphragm Condenser - Neumann KM184", DrumsCymbalKM184 },
+        { 23, "drums/Tom Heavy/Large Diaphragm Condenser - Gefell UMT 70s", DrumsTomsGefell },
+        { 24, "drums/Tom Heavy/Dynamic - SM57", DrumsTomsSM57 },
+        { 25, "drums/Tom Heavy/Dynamic - SM7B", DrumsTomsSM7B },
+        { 26, "drums/Tom Heavy/Small Diaphragm Condenser - Neumann KM184", DrumsTomsKM184 },
+        { 27, "drums/Cowbell-Centric/Large Diaphragm Condenser - Gefell UMT 70s", DrumsCowbellGefell },
+        { 28, "drums/Cowbell-Centric/Dynamic - SM57", DrumsCowbellSM57 },
+        { 29, "drums/Cowbell-Centric/Dynamic - SM7B", DrumsCowbellSM7B },
+        { 30, "drums/Cowbell-Centric/Small Diaphragm Condenser - Neumann KM184", DrumsCowbellKM184 },
+        { 31, "bass/Plucked/Large Diaphragm Condenser - Gefell UMT 70s", BassPluckGefell },
+        { 32, "bass/Plucked/Dynamic - SM57", BassPluckSM57 },
+        { 33, "bass/Plucked/Dynamic - SM7B", BassPluckSM7B },
+        { 34, "bass/Plucked/Small Diaphragm Condenser - Neumann KM184", BassPluckKM184 },
+        { 35, "bass/Plucked/DI", BassPluckDI },
+        { 36, "bass/Picked/Large Diaphragm Condenser - Gefell UMT 70s", BassPickGefell },
+        { 37, "bass/Picked/Dynamic - SM57", BassPickSM57 },
+        { 38, "bass/Picked/Dynamic - SM7B", BassPickSM7B },
+        { 39, "bass/Picked/Small Diaphragm Condenser - Neumann KM184", BassPickKM184 },
+        { 40, "bass/Picked/DI", BassPickDI },
+        { 41, "bass/Slapped/Large Diaphragm Condenser - Gefell UMT 70s", BassSlapGefell },
+        { 42, "bass/Slapped/Dynamic - SM57", BassSlapSM57 },
+        { 43, "bass/Slapped/Dynamic - SM7B", BassSlapSM7B },
+        { 44, "bass/Slapped/Small Diaphragm Condenser - Neumann KM184", BassSlapKM184 },
+        { 45, "bass/Slapped/DI", BassSlapDI },
+        { 46, "cello/Legato/Large Diaphragm Condenser - Gefell UMT 70s", CelloLegatoGefell },
+        { 47, "cello/Legato/Dynamic - SM57", CelloLegatoSM57 },
+        { 48, "cello/Legato/Dynamic - SM7B", CelloLegatoSM7B },
+        { 49, "cello/Legato/Small Diaphragm Condenser - Neumann KM184", CelloLegatoKM184 },
+        { 50, "cello/Staccato/Large Diaphragm Condenser - Gefell UMT 70s", CelloStaccatoGefell },
+        { 51, "cello/Staccato/Dynamic - SM57", CelloStaccatoSM57 },
+        { 52, "cello/Staccato/Dynamic - SM7B", CelloStaccatoSM7B },
+        { 53, "cello/Staccato/Small Diaphragm Condenser - Neumann KM184", CelloStaccatoKM184 },
+        { 54, "cello/Chords/Large Diaphragm Condenser - Gefell UMT 70s", CelloChordsGefell },
+        { 55, "cello/Chords/Dynamic - SM57", CelloChordsSM57 },
+        { 56, "cello/Chords/Dynamic - SM7B", CelloChordsSM7B },
+        { 57, "cello/Chords/Small Diaphragm Condenser - Neumann KM184", CelloChordsKM184 },
+        { 58, "voice/Large Diaphragm Condenser - Gefell UMT 70s", VoiceGefell },
+        { 59, "voice/Dynamic - SM57", VoiceSM57 },
+        { 60, "voice/Dynamic - SM7B", VoiceSM7 },
+        { 61, "voice/Small Diaphragm Condenser - Neumann KM184", VoiceKM184 },
+    };
+    ASSERT_EQ (rows.size(), 61u);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.id);
+        EXPECT_EQ (sourceItemPath (row.id), row.path);
+        events.clear();
+        bar->sourceMenu.setSelectedId (row.id, juce::sendNotificationSync);
+        EXPECT_EQ (events, (std::vector<juce::String> { "source " + juce::String (static_cast<int> (row.source)), "settings" }));
+        // The game screen's handler stores the source; the bar does not.
+        EXPECT_EQ (settings.soundSource.load(), PassThrough);
+    }
+}
+
+TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
+{
+    build();
+    pumpMessages();
+    settings.journeyLevel = 4;
+    settings.gainSetting = G6or3dbBoostCut;
+    settings.qSetting = Always2;
+    settings.frequencyLevel = 1;
+    settings.soundSource = WhiteNoise;
+    bar->configureBasedOnCurrentSettings();
+
+    EXPECT_EQ (bar->titleLabel.getText(), "LEVEL 5");
+    EXPECT_EQ (bar->frequencyCaption.getText(), "9 FREQUENCIES");
+    EXPECT_EQ (bar->gainCaption.getText(), "+/- 3 OR 6DB");
+    EXPECT_EQ (bar->qCaption.getText(), "Q ALWAYS 2");
+    EXPECT_EQ (bar->sourceCaption.getText(), "WHITE NOISE");
+    for (auto* menu : bar->menus())
+    {
+        EXPECT_FALSE (menu->isVisible());
+        EXPECT_FALSE (menu->isEnabled());
+    }
+    for (auto* caption : { &bar->frequencyCaption, &bar->gainCaption, &bar->qCaption, &bar->sourceCaption })
+        EXPECT_TRUE (caption->isVisible());
+    EXPECT_EQ (bar->gainCaption.getBounds(), bar->gainMenu.getBounds());
+
+    ComponentTest::Backdrop backdrop;
+    backdrop.setBounds (0, 0, 620, 70);
+    bar->setTopLeftPosition (0, 0);
+    backdrop.addAndMakeVisible (*bar);
+    ComponentTest::render (backdrop, "settings-bar-journey");
+
+    struct Case { SoundSource source; int gain; int q; int level; const char* sourceText; const char* gainText; const char* qText; const char* levelText; };
+    for (const auto& c : { Case { AcGtrArpSM57, 0, 0, 0, "Unknown", "12DB BOOST", "Q ALWAYS 1", "3 FREQUENCIES" },
+                           Case { Piano1, 99, 7, 3, "PIANO", "Unknown", "Unknown", "Unknown" } })
+    {
+        settings.soundSource = c.source;
+        settings.gainSetting = static_cast<GainSetting> (c.gain);
+        settings.qSetting = static_cast<QSetting> (c.q);
+        settings.frequencyLevel = c.level;
+        settings.journeyLevel = 0;
+        bar->configureBasedOnCurrentSettings();
+        EXPECT_EQ (bar->titleLabel.getText(), "LEVEL 1");
+        EXPECT_EQ (bar->sourceCaption.getText(), c.sourceText);
+        EXPECT_EQ (bar->gainCaption.getText(), c.gainText);
+        EXPECT_EQ (bar->qCaption.getText(), c.qText);
+        EXPECT_EQ (bar->frequencyCaption.getText(), c.levelText);
+    }
+
+    settings.journeyLevel = -1;
+    bar->configureBasedOnCurrentSettings();
+    EXPECT_EQ (bar->titleLabel.getText(), "GAME SETTINGS: ");
+    for (auto* menu : bar->menus())
+        EXPECT_TRUE (menu->isVisible() && menu->isEnabled());
+    EXPECT_FALSE (bar->sourceCaption.isVisible());
+}
+
+TEST_F (SettingsBarTest, MenusDrawAsPillsWithPlaceholders)
+{
+    build();
+    pumpMessages();
+    bar->configureBasedOnCurrentSettings();
+    bar->gainMenu.setSelectedId (15, juce::dontSendNotification);
+    ComponentTest::Backdrop backdrop;
+    backdrop.setBounds (0, 0, 620, 70);
+    bar->setTopLeftPosition (0, 0);
+    backdrop.addAndMakeVisible (*bar);
+    const auto image = ComponentTest::render (backdrop, "settings-bar-free-play");
+    // The outline's top edge is yellow, its bottom edge pale cyan.
+    const auto top = image.getPixelAt (170 + 70, 10);
+    const auto bottom = image.getPixelAt (170 + 70, 10 + 39);
+    EXPECT_GT (top.getRed(), 200);
+    EXPECT_GT (bottom.getBlue(), 150);
+    EXPECT_GT (top.getRed(), bottom.getRed());
+    EXPECT_EQ (bar->titleLabel.getText(), "GAME SETTINGS: ");
+    EXPECT_FALSE (bar->frequencyCaption.isVisible());
+}
