@@ -402,8 +402,12 @@ bool writePng (const juce::Image& image, const juce::String& name)
 {
     auto file = TestSupport::reviewFolder().getChildFile (name);
     file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out) && file.getSize() > 0;
+    {
+        juce::FileOutputStream out (file);
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+            return false;
+    }
+    return file.getSize() > 0;
 }
 } // namespace
 
