@@ -25,18 +25,25 @@ void syncFolder ([[maybe_unused]] const juce::File& folder)
 
 bool writeWhole (const juce::File& file, const juce::String& text)
 {
-    juce::FileOutputStream out (file);
-    if (out.failedToOpen())
-        return false;
-
-    const auto* utf8 = text.toRawUTF8();
     const auto numBytes = text.getNumBytesAsUTF8();
 
-    if (! out.write (utf8, numBytes))
-        return false;
+    {
+        // Unbuffered, so a short write (a full disk, a quota) is reported by write() itself
+        // instead of being lost inside a later flush.
+        juce::FileOutputStream out (file, 0);
+        if (out.failedToOpen())
+            return false;
 
-    out.flush(); // also fsyncs, so the data is on disk before the rename makes it visible
-    return out.getStatus().wasOk();
+        if (! out.write (text.toRawUTF8(), numBytes))
+            return false;
+
+        out.flush(); // also fsyncs, so the data is on disk before the rename makes it visible
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // The last word: exactly what was meant to be written is in the file.
+    return file.getSize() == static_cast<juce::int64> (numBytes);
 }
 } // namespace
 

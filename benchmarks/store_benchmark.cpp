@@ -1,0 +1,58 @@
+// Cost of the questions log as it grows: one append (read, parse, rewrite, sync) and one
+// full read, with 1,000 / 10,000 / 100,000 answered questions already in the file.
+
+#include "store/XmlPersistenceInterface.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+/** A data folder of its own in the temporary folder, never the user's home. */
+struct QuestionsFixture
+{
+    explicit QuestionsFixture (int existing)
+        : folder (juce::File::createTempFile ("bandwright-store-benchmark")), store (folder)
+    {
+        folder.createDirectory();
+
+        juce::XmlElement root ("Questions");
+        const int freqs[] = { 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 };
+        for (int i = 0; i < existing; ++i)
+            root.addChildElement (XmlPersistenceInterface::createQuestionElement (
+                                      { freqs[i % 9], freqs[(i * 7) % 9], (i % 2) ? 12.0f : -6.0f, (i % 3) ? 12.0f : -12.0f, 2, 2, 1 })
+                                      .release());
+        store.getQuestionsFile().replaceWithText (root.toString());
+    }
+
+    ~QuestionsFixture() { folder.deleteRecursively(); }
+
+    juce::File folder;
+    XmlPersistenceInterface store;
+};
+
+void appendOneQuestion (benchmark::State& state)
+{
+    QuestionsFixture fixture (static_cast<int> (state.range (0)));
+    for (auto _ : state)
+        fixture.store.appendQuestion ({ 1000, 2000, 12.0f, -12.0f, 2, 2, 1 });
+
+    state.counters["fileMB"] = static_cast<double> (fixture.store.getQuestionsFile().getSize()) / 1.0e6;
+}
+
+void readAllQuestions (benchmark::State& state)
+{
+    QuestionsFixture fixture (static_cast<int> (state.range (0)));
+    for (auto _ : state)
+    {
+        auto questions = fixture.store.getQuestions();
+        benchmark::DoNotOptimize (questions.data());
+        if (questions.size() != static_cast<size_t> (state.range (0)))
+            state.SkipWithError ("records lost");
+    }
+}
+} // namespace
+
+BENCHMARK (appendOneQuestion)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+BENCHMARK (readAllQuestions)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,353 @@
+#include "StoreTestHelpers.h"
+
+#include "store/ProgressFileLock.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using StoreTesting::StoreTest;
+
+namespace
+{
+/** Makes every file write of this process fail beyond a size, as a full disk or quota does. */
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (rlim_t bytes)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
+        getrlimit (RLIMIT_FSIZE, &previous);
+        auto limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+        setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironment()
+    {
+        if (previous.has_value())
+            setenv (variable.c_str(), previous->c_str(), 1);
+        else
+            unsetenv (variable.c_str());
+    }
+
+private:
+    std::string variable;
+    std::optional<std::string> previous;
+};
+
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock m;
+    file.loadFileAsData (m);
+    return m;
+}
+
+/** Runs the function in a forked child, as an unprivileged user when the tests run as root
+    (root writes through read-only permissions). Returns the child's exit status. */
+int runWithoutPrivileges (const std::function<void()>& function)
+{
+    const auto pid = fork();
+    if (pid == 0)
+    {
+        if (geteuid() == 0 && (setgid (65534) != 0 || setuid (65534) != 0))
+            _exit (3);
+        function();
+        _exit (0);
+    }
+
+    int status = 0;
+    waitpid (pid, &status, 0);
+    return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+}
+} // namespace
+
+TEST_F (StoreTest, FailedWriteLeavesThePreviousFileIntact)
+{
+    store.createOriginalXMLLevelsFile();
+    for (int i = 0; i < 200; ++i)
+    {
+        store.appendQuestion ({ 1000, 2000, 12.0f, -12.0f, 2, 2, 1 });
+        store.appendSession ({ i % 5 - 1, "2024-3-1", 300 });
+    }
+
+    struct Case { const char* name; juce::File file; std::function<void()> change; std::function<int()> count; };
+    const Case cases[] = {
+        { "question", store.getQuestionsFile(), [this] { store.appendQuestion ({ 63, 63, 3.0f, 3.0f, 1, 1, 2 }); },
+          [this] { return static_cast<int> (store.getQuestions().size()); } },
+        { "session", store.getSessionsFile(), [this] { store.appendSession ({ 7, "2024-3-2", 300 }); },
+          [this] { return static_cast<int> (store.getSessions().size()); } },
+        { "levels", store.getLevelsFile(), [this] { store.unlockLevel (5); },
+          [this] { return store.getCurrentLevel(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = contentOf (c.file);
+        const auto countBefore = c.count();
+        ASSERT_GT (before.getSize(), 8192u);
+
+        {
+            // Enough for the write to start, too little for it to finish.
+            ScopedFileSizeLimit limit (4096);
+            c.change();
+        }
+
+        EXPECT_EQ (contentOf (c.file), before);
+        const auto names = folderNames();
+        EXPECT_EQ (names, (juce::StringArray { "Bandwright.lock", "Levels.xml", "Questions.xml", "Sessions.xml" }))
+            << names.joinIntoString (", ");
+
+        // The same change succeeds once there is room again.
+        c.change();
+        EXPECT_GT (c.count(), countBefore);
+    }
+}
+
+TEST_F (StoreTest, ReadOnlyFolderChangesNothing)
+{
+    store.createOriginalXMLLevelsFile();
+    store.appendQuestion ({ 1000, 2000, 12.0f, -12.0f, 2, 2, 1 });
+    write (store.getSessionsFile(), "<Sessions><Session JourneyLevel=\"0\" TimePlayed");
+
+    const auto levels = contentOf (store.getLevelsFile());
+    const auto questions = contentOf (store.getQuestionsFile());
+    const auto sessions = contentOf (store.getSessionsFile());
+
+    // Readable by everyone, writable by no one (the test may run as root, see runWithoutPrivileges).
+    for (auto f = dataFolder(); f != home.folder(); f = f.getParentDirectory())
+        ASSERT_EQ (chmod (f.getFullPathName().toRawUTF8(), 0555), 0);
+    ASSERT_EQ (chmod (home.folder().getFullPathName().toRawUTF8(), 0755), 0);
+
+    const auto status = runWithoutPrivileges ([folder = dataFolder()]
+    {
+        XmlPersistenceInterface s (folder);
+        s.createOriginalXMLLevelsFile();
+        s.unlockLevel (3);
+        s.updateLevelAsWon (0);
+        s.updateBestScoreIfNeeded (0, 99);
+        s.appendQuestion ({ 63, 63, 3.0f, 3.0f, 1, 1, 2 });
+        s.appendSession ({ 1, "2024-0-1", 300 });
+        if (s.getQuestions().size() != 1 || s.getLevels().size() != 45 || s.getLessonsTime() != 0)
+            _exit (4);
+    });
+
+    for (auto f = dataFolder(); f != home.folder(); f = f.getParentDirectory())
+        chmod (f.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (status, 0);
+    EXPECT_EQ (contentOf (store.getLevelsFile()), levels);
+    EXPECT_EQ (contentOf (store.getQuestionsFile()), questions);
+    EXPECT_EQ (contentOf (store.getSessionsFile()), sessions);
+    EXPECT_EQ (folderNames(), (juce::StringArray { "Bandwright.lock", "Levels.xml", "Questions.xml", "Sessions.xml" }));
+}
+
+TEST_F (StoreTest, ReadOnlyFileStillGetsItsRecord)
+{
+    store.appendQuestion ({ 1000, 2000, 12.0f, -12.0f, 2, 2, 1 });
+    ASSERT_TRUE (store.getQuestionsFile().setReadOnly (true));
+
+    store.appendQuestion ({ 125, 125, 6.0f, 6.0f, 2, 2, 0 });
+
+    // The record is not dropped: the file is replaced whole, as on every append.
+    ASSERT_EQ (store.getQuestions().size(), 2u);
+    EXPECT_EQ (store.getQuestions()[1].correctFreq, 125);
+}
+
+// Run only as a child of the next test: appends records under the name it is given.
+TEST (StoreChild, AppendRecords)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("BW_STORE_CHILD_FOLDER", {});
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by StoreConcurrency.ChildProcessesKeepEveryRecord";
+
+    const auto id = juce::SystemStats::getEnvironmentVariable ("BW_STORE_CHILD_ID", "0").getIntValue();
+    const auto count = juce::SystemStats::getEnvironmentVariable ("BW_STORE_CHILD_COUNT", "0").getIntValue();
+    XmlPersistenceInterface store { juce::File (folder) };
+
+    for (int i = 1; i <= count; ++i)
+    {
+        store.appendQuestion ({ id, i, 0.0f, 0.0f, 1, 1, 1 });
+        store.appendSession ({ id, "2024-0-1", i });
+        store.updateBestScoreIfNeeded (id, i);
+    }
+}
+
+TEST (StoreConcurrency, ChildProcessesKeepEveryRecord)
+{
+    TestSupport::ScopedTempHome home;
+    XmlPersistenceInterface store;
+    store.createOriginalXMLLevelsFile();
+
+    constexpr int numChildren = 4;
+    constexpr int count = 40;
+    ScopedEnvironment folder ("BW_STORE_CHILD_FOLDER", store.getDataFolder().getFullPathName());
+    ScopedEnvironment records ("BW_STORE_CHILD_COUNT", juce::String (count));
+
+    std::vector<std::unique_ptr<juce::ChildProcess>> children;
+    for (int id = 1; id <= numChildren; ++id)
+    {
+        ScopedEnvironment childId ("BW_STORE_CHILD_ID", juce::String (id));
+        auto child = std::make_unique<juce::ChildProcess>();
+        ASSERT_TRUE (child->start (juce::StringArray {
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+            "--gtest_filter=StoreChild.AppendRecords" }));
+        children.push_back (std::move (child));
+    }
+
+    for (auto& child : children)
+    {
+        const auto output = child->readAllProcessOutput();
+        EXPECT_EQ (child->getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    }
+
+    std::set<std::pair<int, int>> questions, sessions;
+    for (const auto& q : store.getQuestions())
+        questions.insert ({ q.correctFreq, q.userFreq });
+    for (const auto& s : store.getSessions())
+        sessions.insert ({ s.journeyLevel, s.timePlayedSeconds });
+
+    EXPECT_EQ (store.getQuestions().size(), static_cast<size_t> (numChildren * count));
+    EXPECT_EQ (questions.size(), static_cast<size_t> (numChildren * count));
+    EXPECT_EQ (sessions.size(), static_cast<size_t> (numChildren * count));
+    for (int id = 1; id <= numChildren; ++id)
+    {
+        EXPECT_EQ (store.getLevel (id)->bestScore, count) << "level " << id;
+        for (int i = 1; i <= count; ++i)
+        {
+            EXPECT_EQ (questions.count ({ id, i }), 1u) << id << "/" << i;
+            EXPECT_EQ (sessions.count ({ id, i }), 1u) << id << "/" << i;
+        }
+    }
+    EXPECT_EQ (store.getLevels().size(), 45u);
+}
+
+TEST (StoreConcurrency, LockExcludesOtherHoldersUntilReleased)
+{
+    TestSupport::ScopedTempHome home;
+    const auto folder = home.folder().getChildFile ("data");
+
+    auto first = std::make_unique<ProgressFileLock> (folder);
+    ASSERT_TRUE (first->isLocked());
+
+    // A second holder (another open of the lock file, as another process makes) waits and gives up.
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_FALSE (ProgressFileLock (folder, 200).isLocked());
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 190u);
+
+    first.reset();
+    EXPECT_TRUE (ProgressFileLock (folder, 200).isLocked());
+}
+
+TEST_F (StoreTest, PreferencesDefaultsAndPracticeTime)
+{
+    ScopedEnvironment config ("XDG_CONFIG_HOME", home.folder().getChildFile (".config").getFullPathName());
+    const auto settingsFile = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                  .getChildFile ("Bandwright")
+                                  .getChildFile ("Bandwright.settings");
+    ASSERT_TRUE (settingsFile.isAChildOf (home.folder()));
+
+    store.initProperties();
+    auto* settings = store.properties.getUserSettings();
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getFile(), settingsFile);
+    EXPECT_EQ (settings->getIntValue ("totaltime"), 0);
+    EXPECT_FALSE (settings->getBoolValue ("tutorialskip"));
+    EXPECT_FALSE (settingsFile.exists()) << "nothing is written before a preference is saved";
+
+    store.addToTotalTime (1000);
+    store.addToTotalTime (0);
+    EXPECT_EQ (settings->getIntValue ("totaltime"), 10);
+
+    // A second call keeps the preferences object others hold, and its unsaved change.
+    store.initProperties();
+    EXPECT_EQ (store.properties.getUserSettings(), settings);
+    EXPECT_EQ (settings->getIntValue ("totaltime"), 10);
+
+    settings->setValue ("tutorialskip", true);
+    ASSERT_TRUE (settings->saveIfNeeded());
+    ASSERT_TRUE (settingsFile.existsAsFile());
+
+    XmlPersistenceInterface another (dataFolder());
+    another.initProperties();
+    EXPECT_EQ (another.properties.getUserSettings()->getIntValue ("totaltime"), 10);
+    EXPECT_TRUE (another.properties.getUserSettings()->getBoolValue ("tutorialskip"));
+    EXPECT_TRUE (another.properties.getUserSettings()->getValue ("TotalTime").isEmpty()) << "keys are case-sensitive";
+}
+
+TEST_F (StoreTest, DamagedPreferencesReadAsDefaults)
+{
+    ScopedEnvironment config ("XDG_CONFIG_HOME", home.folder().getChildFile (".config").getFullPathName());
+    const auto settingsFile = home.folder().getChildFile (".config/Bandwright/Bandwright.settings");
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "garbage", juce::MemoryBlock ("\x00\xff\x13garbage<<<", 13) },
+        { "empty", {} },
+        { "not a number", bytesOf ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                   "  <VALUE name=\"totaltime\" val=\"abc\"/>\n  <VALUE name=\"tutorialskip\" val=\"maybe\"/>\n"
+                                   "</PROPERTIES>\n") },
+    };
+
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        writeBytes (settingsFile, bytes);
+
+        XmlPersistenceInterface fresh (dataFolder());
+        fresh.initProperties();
+        auto* settings = fresh.properties.getUserSettings();
+        EXPECT_EQ (settings->getIntValue ("totaltime"), 0);
+        EXPECT_FALSE (settings->getBoolValue ("tutorialskip"));
+
+        fresh.addToTotalTime (5);
+        EXPECT_EQ (settings->getIntValue ("totaltime"), 5);
+        settings->saveIfNeeded();
+    }
+}
+
+TEST (StoreInstance, OneObjectPerProcessUnderTheHomeFolder)
+{
+    auto& a = XmlPersistenceInterface::getInstance();
+    EXPECT_EQ (&a, &XmlPersistenceInterface::getInstance());
+    EXPECT_EQ (a.getLevelsFile().getFileName(), "Levels.xml");
+    EXPECT_EQ (a.getLevelsFile().getParentDirectory().getFileName(), "Bandwright");
+    EXPECT_EQ (a.getLevelsFile().getParentDirectory().getParentDirectory().getFileName(), "Library");
+
+    TestSupport::ScopedTempHome home;
+    XmlPersistenceInterface store;
+    const auto folder = home.folder().getChildFile ("Library").getChildFile ("Bandwright");
+    EXPECT_EQ (store.getLevelsFile(), folder.getChildFile ("Levels.xml"));
+    EXPECT_EQ (store.getSessionsFile(), folder.getChildFile ("Sessions.xml"));
+    EXPECT_EQ (store.getQuestionsFile(), folder.getChildFile ("Questions.xml"));
+    EXPECT_FALSE (folder.exists()) << "construction touches nothing on disk";
+    EXPECT_TRUE (store.getSessions().empty());
+    EXPECT_FALSE (folder.exists()) << "reading creates nothing either";
+}
