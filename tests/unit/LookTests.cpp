@@ -357,8 +357,9 @@ TEST (LookGradientRect, CornerSizeIsTenthOfHeightInWholePixels)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        // One pixel of corner size moves the crossing by 0.29 px, half a pixel by 0.15 px.
         const double expected = c.corner * (1.0 - 1.0 / std::sqrt (2.0));
-        EXPECT_NEAR (outlineCrossingOnDiagonal (c.width, c.height), expected, 0.25);
+        EXPECT_NEAR (outlineCrossingOnDiagonal (c.width, c.height), expected, 0.07);
     }
 }
 
