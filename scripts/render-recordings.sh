@@ -10,4 +10,4 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Debian's own Python: the tools need nothing beyond its standard library.
-exec /usr/bin/python3 "$here/../tools/recordings/render.py" "$@"
+exec /usr/bin/python3 -B "$here/../tools/recordings/render.py" "$@"

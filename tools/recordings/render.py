@@ -24,7 +24,6 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import phrases  # noqa: E402
-from smf import PPQ  # noqa: E402
 
 RATE = 44100
 # Four bars of 4/4 at 125 BPM.
@@ -33,7 +32,7 @@ PASSES = 3
 CUT_PASS = 1
 
 # Loudness every file is matched to: K-weighted level of both channels, ungated (the loops
-# are continuous, so gating would change nothing). The peak ceiling leaves room for the
+# play without long pauses, so gating would change little). The peak ceiling leaves room for the
 # 16-bit rounding below the -1 dBFS limit.
 TARGET_LOUDNESS = -22.0
 PEAK_CEILING_DB = -1.3
