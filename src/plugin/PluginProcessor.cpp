@@ -261,7 +261,8 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
 
 void BandwrightAudioProcessor::loadSoundSource()
 {
-    transportSource.stop();
+    // Detaching the source stops playback under the transport's lock. An explicit stop() would
+    // wait up to a second for an audio block that never comes when the host is not processing.
     transportSource.setSource (nullptr);
     readerSource.reset();
 

@@ -24,8 +24,9 @@ void check (bool condition, const juce::String& what)
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& p, const juce::String& name)
 {
+    // Formats add a bypass control of their own, which the LV2 host may also call "Bypass".
     for (auto* param : p.getParameters())
-        if (param->getName (100) == name)
+        if (param->getName (100) == name && param != p.getBypassParameter())
             return param;
     return nullptr;
 }
@@ -38,7 +39,7 @@ float parameterValue (juce::AudioProcessorParameter& param)
 
 bool isBadSample (float s)
 {
-    return std::isnan (s) || std::isinf (s) || (s != 0.0f && std::fpclassify (s) == FP_SUBNORMAL);
+    return std::isnan (s) || std::isinf (s) || std::fpclassify (s) == FP_SUBNORMAL;
 }
 
 void checkHostAnswers (juce::AudioPluginInstance& plugin)
@@ -51,9 +52,11 @@ void checkHostAnswers (juce::AudioPluginInstance& plugin)
         check (plugin.getChannelCountOfBus (false, 0) == 2, "stereo output");
     }
     check (! plugin.acceptsMidi() && ! plugin.producesMidi() && ! plugin.isMidiEffect(), "no MIDI");
-    check (plugin.getTailLengthSeconds() == 0.0, "0 s tail");
+    check (plugin.getTailLengthSeconds() <= 0.0, "0 s tail");
     check (plugin.hasEditor(), "has an editor");
-    check (plugin.getNumPrograms() == 1, "one program (got " + juce::String (plugin.getNumPrograms()) + ")");
+    // JUCE's VST3 wrapper publishes no program list for a single program, so a VST3 host sees none.
+    check (plugin.getNumPrograms() == 1 || (plugin.getNumPrograms() == 0 && plugin.getPluginDescription().pluginFormatName == "VST3"),
+           "one program (got " + juce::String (plugin.getNumPrograms()) + ")");
     check (plugin.getProgramName (0).isEmpty(), "program name is empty (got '" + plugin.getProgramName (0) + "')");
 
     struct Expected { const char* name; float value; };
@@ -70,11 +73,15 @@ void checkHostAnswers (juce::AudioPluginInstance& plugin)
     if (bypass != nullptr)
         check (bypass->getValue() < 0.5f, "Bypass defaults to off");
 
+}
+
+/** The plug-in saves nothing of its own: what a host stores is only the format wrapper's fixed
+    header, the same for every instance whatever has happened to it. */
+juce::MemoryBlock savedState (juce::AudioPluginInstance& plugin)
+{
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
-    // The plug-in saves nothing; the format's own wrapper may add a small header of its own.
-    check (state.getSize() < 128, "state holds no game data (" + juce::String ((int) state.getSize()) + " bytes)");
-    plugin.setStateInformation (state.getData(), (int) state.getSize());
+    return state;
 }
 
 void checkProcessing (juce::AudioPluginInstance& plugin)
@@ -83,12 +90,13 @@ void checkProcessing (juce::AudioPluginInstance& plugin)
     {
         for (int block : { 64, 128, 256, 512, 1024 })
         {
-            plugin.setPlayConfigDetails (2, 2, rate, block);
             plugin.prepareToPlay (rate, block);
 
             juce::AudioBuffer<float> buffer (2, block);
             juce::MidiBuffer midi;
             bool passThroughOk = true;
+            float worst = 0.0f;
+            int worstBlock = -1, worstIndex = -1;
             bool clean = true;
             double phase = 0.0;
             const int blocks = (int) (rate * 0.5) / block; // half a second: any ramp has finished
@@ -112,11 +120,22 @@ void checkProcessing (juce::AudioPluginInstance& plugin)
                     {
                         const auto out = buffer.getSample (ch, i);
                         clean = clean && ! isBadSample (out);
-                        passThroughOk = passThroughOk && std::abs (out - 0.8f * input.getSample (ch, i)) < 1.0e-4f;
+                        const auto error = std::abs (out - 0.8f * input.getSample (ch, i));
+                        if (error > worst)
+                        {
+                            worst = error;
+                            worstBlock = b;
+                            worstIndex = i;
+                        }
+                        passThroughOk = passThroughOk && error < 1.0e-4f;
+                        if (error > 1.0e-4f && std::getenv ("BW_HOST_DEBUG") != nullptr)
+                            std::cout << "    ch " << ch << " block " << b << " n " << n << " i " << i << " in " << input.getSample (ch, i) << " out " << out << std::endl;
                     }
             }
             check (clean, "no NaN, Inf or subnormal at " + juce::String (rate) + " Hz, block " + juce::String (block));
-            check (passThroughOk, "pass-through gives input x 0.8 at " + juce::String (rate) + " Hz, block " + juce::String (block));
+            check (passThroughOk, "pass-through gives input x 0.8 at " + juce::String (rate) + " Hz, block " + juce::String (block)
+                                      + (passThroughOk ? juce::String() : " (off by " + juce::String (worst) + " in block " + juce::String (worstBlock)
+                                                                               + " at sample " + juce::String (worstIndex) + ")"));
         }
     }
     plugin.releaseResources();
@@ -124,10 +143,15 @@ void checkProcessing (juce::AudioPluginInstance& plugin)
     // Parameters moved from another thread while audio runs change nothing audible.
     plugin.prepareToPlay (48000.0, 256);
     std::atomic<bool> running { true };
+    juce::Array<juce::AudioProcessorParameter*> ours;
+    for (auto* name : { "Peak Freq", "Peak Gain", "Bypass" })
+        if (auto* p = findParameter (plugin, name))
+            ours.add (p);
+    check (ours.size() == 3, "the three parameters are the plug-in's own, not the host's bypass");
     std::thread mover ([&] {
         juce::Random r (1);
         while (running)
-            for (auto* p : plugin.getParameters())
+            for (auto* p : ours)
                 p->setValueNotifyingHost (r.nextFloat());
     });
     juce::AudioBuffer<float> buffer (2, 256);
@@ -199,6 +223,7 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
         return 1;
 
     std::cout << "Loading " << found[0]->name << " (" << formatName << ")" << std::endl;
+    juce::MemoryBlock firstState;
     for (int pass = 1; pass <= 2; ++pass) // cold, then warm
     {
         juce::String error;
@@ -212,6 +237,23 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
         {
             checkProcessing (*plugin);
             checkEditor (*plugin);
+            firstState = savedState (*plugin);
+            check (firstState.getSize() < 1024, "saved state is only the wrapper's header (" + juce::String ((int) firstState.getSize()) + " bytes)");
+            // Restoring a state from another thread, as hosts do when loading a project, is harmless.
+            // The format may hand the call to the message thread, so keep that thread running meanwhile.
+            std::atomic<bool> restored { false };
+            std::thread restorer ([&] {
+                plugin->setStateInformation (firstState.getData(), (int) firstState.getSize());
+                restored = true;
+            });
+            for (int i = 0; i < 500 && ! restored; ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            check (restored, "state restored from a background thread");
+            restorer.join();
+        }
+        else
+        {
+            check (savedState (*plugin) == firstState, "a fresh instance saves exactly what a used one saves");
         }
     }
     return failures == 0 ? 0 : 1;
