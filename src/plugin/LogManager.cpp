@@ -28,6 +28,12 @@ void LogManager::initialise (const juce::String& fileName)
     juce::Logger::writeToLog ("Logger initialized. Log file: " + file.getFullPathName());
 }
 
+juce::File LogManager::getLogFile() const
+{
+    const juce::ScopedLock sl (lock);
+    return logger != nullptr ? logger->getLogFile() : juce::File();
+}
+
 void LogManager::log (const juce::String& message)
 {
     const juce::ScopedLock sl (lock);

@@ -16,6 +16,9 @@ public:
     /** Appends one line; before initialise this does nothing. */
     void log (const juce::String& message);
 
+    /** The open log file, or an empty File before initialise. */
+    juce::File getLogFile() const;
+
     /** The folder that holds the log and the progress files. */
     static juce::File getLogFolder();
 
