@@ -55,6 +55,8 @@ Game::Game (BandwrightAudioProcessor& p)
 
     scoreLabel.setFont (pixelFont (18.0f));
     scoreLabel.setColour (juce::Label::textColourId, juce::Colour (scoreColour));
+    // The label shares the timer dial with the time field: its text sits under the field.
+    scoreLabel.setJustificationType (juce::Justification::centredBottom);
     scoreLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (scoreLabel);
 

@@ -50,6 +50,13 @@ struct GameTest : public ::testing::Test
     void pressSubmit() { panel().buttonClicked (&panel().submitButton); }
     void press (PlaybackStateButton& b) { playback().buttonClicked (&b); }
 
+    /** The fade runs on display refreshes, which a component off screen never gets: end it. */
+    void finishVerdictFade()
+    {
+        for (auto* fade : { &panel().submitButton.correctAnimator, &panel().submitButton.incorrectAnimator })
+            fade->update (juce::Time::getMillisecondCounterHiRes() + 10000.0);
+    }
+
     void choose (juce::ComboBox& menu, int id) { menu.setSelectedId (id, juce::sendNotificationSync); }
 
     static std::unique_ptr<juce::XmlElement> readXml (const juce::File& f) { return juce::XmlDocument::parse (f); }
@@ -482,11 +489,13 @@ TEST_F (GameTest, ScreenshotsForReview)
     dialFrequency (settings().questionFrequency);
     pressSubmit();
     rendered ("game-correct");
+    finishVerdictFade();
     pressSubmit();
 
     dialFrequency (settings().questionFrequency == 125 ? 8000 : 125);
     pressSubmit();
     rendered ("game-incorrect");
+    finishVerdictFade();
     pressSubmit();
 
     choose (game->gameSettingsView.frequencyMenu, 2);
@@ -519,6 +528,7 @@ TEST_F (GameTest, ScreenshotsForReview)
             const int itemHeight = source.getHeight();
             const juce::Rectangle<int> area (topLeft.x, topLeft.y, width, items * itemHeight + 4);
             juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (area); // the background fills whatever it is given
             g.setOrigin (area.getPosition());
             lf.drawPopupMenuBackgroundWithOptions (g, area.getWidth(), area.getHeight(), options);
             int y = 2;

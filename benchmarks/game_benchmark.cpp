@@ -1,0 +1,266 @@
+// The game screen's costs on the message thread, with a long history on disk:
+// building Game (what opening the editor costs), one submit (judge + append to a questions file
+// of 10,000 records), and every other operation a user triggers during play. The largest of these
+// is the longest time the message thread is busy on one click. Times are wall-clock: file writes
+// and waits for the audio thread keep the message thread as busy as computing does.
+
+#include "game/Game.h"
+#include "plugin/PluginProcessor.h"
+#include "store/XmlPersistenceInterface.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+constexpr int historySize = 10000;
+
+juce::File& benchmarkHome()
+{
+    static juce::File home = []
+    {
+        // Never the real user's files: everything under a temporary HOME.
+        auto folder = juce::File::createTempFile ("game-bench-home");
+        folder.createDirectory();
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        return folder;
+    }();
+    return home;
+}
+
+/** Writes a questions file of historySize records, as the store itself formats them. */
+void writeHistory (const juce::File& file)
+{
+    juce::XmlElement root ("Questions");
+    juce::Random r (7);
+    const int set[] = { 125, 1000, 8000 };
+    for (int i = 0; i < historySize; ++i)
+    {
+        Utils::QuestionData q;
+        q.correctFreq = set[r.nextInt (3)];
+        q.userFreq = set[r.nextInt (3)];
+        q.correctGain = 12.0f;
+        q.userGain = 12.0f;
+        q.correctQ = 2;
+        q.userQ = 2;
+        q.freqLevel = 0;
+        root.addChildElement (XmlPersistenceInterface::createQuestionElement (q).release());
+    }
+    file.create();
+    file.replaceWithText (root.toString());
+}
+
+void writeRecording (SoundSource source)
+{
+    // A 7.68 s stereo loop, the length of the shipped recordings.
+    auto file = BandwrightAudioProcessor::getRecordingFile (source);
+    file.getParentDirectory().createDirectory();
+    juce::AudioBuffer<float> audio (2, 338688);
+    juce::Random r (3);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (ch, i, 0.3f * (r.nextFloat() - 0.5f));
+    juce::WavAudioFormat wav;
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 44100.0, 2, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+/** Calls processBlock every 10 ms, as the audio device does while the app plays: the transport's
+    stop waits for the audio thread to acknowledge, so without one every source change would wait
+    for a second that a user never sees. */
+class AudioThread
+{
+public:
+    explicit AudioThread (BandwrightAudioProcessor& p) : processor (p), thread ([this] { run(); }) {}
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+
+    BandwrightAudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+struct Session
+{
+    Session()
+    {
+        benchmarkHome();
+        auto& store = XmlPersistenceInterface::getInstance();
+        store.initProperties();
+        writeHistory (store.getQuestionsFile());
+        writeRecording (DrumsBasicSM57);
+        processor.prepareToPlay (48000.0, 512);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    BandwrightAudioProcessor processor;
+    AudioThread audio { processor };
+};
+
+Session& session()
+{
+    static Session s;
+    return s;
+}
+
+std::unique_ptr<Game> makeGame()
+{
+    auto game = std::make_unique<Game> (session().processor);
+    game->setBounds (0, 0, 1043, 722);
+    return game;
+}
+
+void BM_BuildGame (benchmark::State& state)
+{
+    auto& s = session();
+    juce::ignoreUnused (s);
+    for (auto _ : state)
+    {
+        auto game = makeGame();
+        benchmark::DoNotOptimize (game.get());
+    }
+}
+
+void BM_SubmitWith10000Questions (benchmark::State& state)
+{
+    auto game = makeGame();
+    auto& store = XmlPersistenceInterface::getInstance();
+    const auto history = store.getQuestionsFile().loadFileAsString();
+    auto& panel = game->userInputView;
+
+    for (auto _ : state)
+    {
+        panel.buttonClicked (&panel.submitButton); // judge, mark, append
+
+        state.PauseTiming();
+        panel.buttonClicked (&panel.submitButton); // next question
+        store.getQuestionsFile().replaceWithText (history);
+        state.ResumeTiming();
+    }
+}
+
+void BM_NextQuestion (benchmark::State& state)
+{
+    auto game = makeGame();
+    for (auto _ : state)
+        game->submitPressed (false); // what the panel's NEXT QUESTION press asks of the game
+}
+
+void BM_ChangeGainSetting (benchmark::State& state)
+{
+    auto game = makeGame();
+    int id = 1;
+    for (auto _ : state)
+    {
+        game->gameSettingsView.gainMenu.setSelectedId (id, juce::sendNotificationSync);
+        id = id % 18 + 1;
+    }
+}
+
+void BM_ChooseRecording (benchmark::State& state)
+{
+    auto game = makeGame();
+    auto& menu = game->gameSettingsView.sourceMenu;
+    for (auto _ : state)
+    {
+        menu.setSelectedId (16, juce::sendNotificationSync); // drums ▸ Basic ▸ SM57: loads the file
+        state.PauseTiming();
+        if (! game->processor.transportSource.isPlaying())
+        {
+            state.SkipWithError ("the recording did not start");
+            break;
+        }
+        menu.setSelectedId (1, juce::sendNotificationSync);
+        state.ResumeTiming();
+    }
+}
+
+// From a playing recording to white noise: the processor stops the transport after the audio
+// thread has already switched to the new source, so the stop waits for an acknowledgement that
+// never comes (about a second).
+void BM_LeaveRecording (benchmark::State& state)
+{
+    auto game = makeGame();
+    auto& menu = game->gameSettingsView.sourceMenu;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        menu.setSelectedId (16, juce::sendNotificationSync);
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        if (! game->processor.transportSource.isPlaying())
+        {
+            state.SkipWithError ("the recording did not start");
+            break;
+        }
+        state.ResumeTiming();
+        menu.setSelectedId (2, juce::sendNotificationSync);
+    }
+}
+
+void BM_PressQuestion (benchmark::State& state)
+{
+    auto game = makeGame();
+    auto& playback = game->playbackControl;
+    for (auto _ : state)
+        playback.buttonClicked (&playback.questionButton);
+}
+
+void BM_DialFrequency (benchmark::State& state)
+{
+    auto game = makeGame();
+    game->gameSettingsView.frequencyMenu.setSelectedId (3, juce::sendNotificationSync);
+    game->playbackStateChanged (response);
+    auto& slider = game->userInputView.frequencySlider;
+    int position = 0;
+    for (auto _ : state)
+    {
+        position = (position + 1) % 25;
+        slider.setValue (position, juce::sendNotificationSync);
+    }
+}
+
+void BM_GameTimerTick (benchmark::State& state)
+{
+    auto game = makeGame();
+    for (auto _ : state)
+    {
+        game->settings->idleTicks = 0;
+        game->timerCallback();
+    }
+}
+} // namespace
+
+BENCHMARK (BM_BuildGame)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_SubmitWith10000Questions)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_NextQuestion)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ChangeGainSetting)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ChooseRecording)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
+BENCHMARK (BM_LeaveRecording)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
+BENCHMARK (BM_PressQuestion)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (BM_DialFrequency)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (BM_GameTimerTick)->Unit (benchmark::kMicrosecond)->UseRealTime();
+
+BENCHMARK_MAIN();
