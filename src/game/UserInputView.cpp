@@ -157,7 +157,7 @@ void UserInputView::configureBasedOnCurrentSettings()
     for (const auto frequency : frequencies)
     {
         auto* label = frequencyLabels.add (new juce::Label ({}, juce::String (frequency)));
-        label->setFont (labelFont());
+        showWholeDigits (*label);
         label->setColour (juce::Label::textColourId, juce::Colour (numberColour));
         addAndMakeVisible (label);
     }
@@ -168,7 +168,7 @@ void UserInputView::configureBasedOnCurrentSettings()
         for (const auto positionGain : GameVocabulary::responseGainPositions (gain))
         {
             auto* label = gainLabels.add (new juce::Label ({}, juce::String (juce::roundToInt (positionGain))));
-            label->setFont (labelFont());
+            showWholeDigits (*label);
             label->setColour (juce::Label::textColourId, juce::Colour (numberColour));
             addAndMakeVisible (label);
         }
@@ -205,6 +205,17 @@ void UserInputView::showOnlyDialledFrequencyLabel()
     const auto dialled = frequencyIndex();
     for (int i = 0; i < frequencyLabels.size(); ++i)
         frequencyLabels[i]->setVisible (i == dialled);
+    // The digits overflow their 10-pixel boxes, so clear the panel, not only the boxes.
+    repaint();
+}
+
+void UserInputView::showWholeDigits (juce::Label& label) const
+{
+    // The number labels are 10 pixels high but their font is 15: draw the digits whole and
+    // centred on the box (where the answer markers expect them) instead of cutting them off.
+    label.setFont (labelFont());
+    label.setBorderSize ({});
+    label.setPaintingIsUnclipped (true);
 }
 
 void UserInputView::markCorrectAnswer (int correctFrequency, float correctGain)

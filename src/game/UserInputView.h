@@ -63,6 +63,7 @@ private:
     const std::vector<int>& currentFrequencies() const;
     int frequencyIndex() const;
     void showOnlyDialledFrequencyLabel();
+    void showWholeDigits (juce::Label&) const;
     void placeLabels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserInputView)
