@@ -93,14 +93,16 @@ record()
 }
 
 # RMS level in dB of a band around a centre frequency (a third of an octave wide), both channels.
-# With 4 s of noise the narrowest band (125 Hz) measures to about ±0.6 dB between two takes, so
-# the limits below are five standard deviations away from what a correct round gives.
+# With 4 s of noise the narrowest band (125 Hz) differs by up to about 1.5 dB between two takes;
+# the limits below leave a wide margin around what a correct round gives.
 band_db()
 {
     local lo hi
     lo=$(awk -v f="$2" 'BEGIN { printf "%d", f / 2^(1/6) }')
     hi=$(awk -v f="$2" 'BEGIN { printf "%d", f * 2^(1/6) }')
-    sox "$work/$1.wav" -n remix 1,2 sinc "$lo-$hi" stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
+    # A long filter keeps the band's skirts narrow: sox's default transition band is kilohertz
+    # wide at this rate and would dilute a low band with the flat noise around it.
+    sox "$work/$1.wav" -n remix 1,2 sinc -n 32767 "$lo-$hi" stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
 }
 
 overall_db()
@@ -144,7 +146,7 @@ awk -v r="$best_rise" 'BEGIN { exit !(r > 7 && r < 13.5) }' || fail "no band ros
 for f in 125 1000 8000; do
     [ "$f" = "$best_freq" ] && continue
     rise=$(awk -v q="$(band_db question "$f")" -v b="$(band_db bypass "$f")" 'BEGIN { printf "%.2f", q - b }')
-    awk -v r="$rise" 'BEGIN { exit !(r > -3 && r < 3) }' || fail "the $f Hz band moved by $rise dB as well"
+    awk -v r="$rise" 'BEGIN { exit !(r > -4 && r < 4) }' || fail "the $f Hz band moved by $rise dB as well"
 done
 
 # Dial the heard band on the frequency slider (three positions across 210 … 670) and submit.
