@@ -9,14 +9,6 @@
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
 
-namespace
-{
-juce::Font pixelFont (float height)
-{
-    return FontManager::getOffbitFontBold().withHeight (height).withExtraKerningFactor (0.12f);
-}
-} // namespace
-
 Game::Game (BandwrightAudioProcessor& p)
     : processor (p),
       settings (&p.gameSettings),
@@ -53,7 +45,7 @@ Game::Game (BandwrightAudioProcessor& p)
     userInputView.onSubmit = [this] (bool isSubmit) { submitPressed (isSubmit); };
     userInputView.onResponseChanged = [this] { responseChanged(); };
 
-    scoreLabel.setFont (pixelFont (18.0f));
+    scoreLabel.setFont (Gui::pixelFont (18.0f));
     scoreLabel.setColour (juce::Label::textColourId, juce::Colour (scoreColour));
     // The label shares the timer dial with the time field: its text sits under the field.
     scoreLabel.setJustificationType (juce::Justification::centredBottom);
@@ -71,7 +63,7 @@ Game::Game (BandwrightAudioProcessor& p)
     applyNewRandomQuestionFrequency();
 
     versionLabel.setText (juce::String ("V ") + versionText, juce::dontSendNotification);
-    versionLabel.setFont (pixelFont (16.0f));
+    versionLabel.setFont (Gui::pixelFont (16.0f));
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (versionColour));
     versionLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (versionLabel);

@@ -10,6 +10,7 @@
 #include "ui/PageChangeButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/Palette.h"
 
 class BandwrightAudioProcessor;
 class XmlPersistenceInterface;
@@ -60,10 +61,10 @@ public:
     void soundSourceChanged (SoundSource);
     void submitPressed (bool isSubmit);
 
-    static constexpr const char* versionText = "1.2.2";
-    static constexpr juce::uint32 backgroundColour = 0xff06201d;
-    static constexpr juce::uint32 scoreColour = 0xfff3d54b;
-    static constexpr juce::uint32 versionColour = 0xff87d7d2;
+    static constexpr const char* versionText = JucePlugin_VersionString;
+    static constexpr juce::uint32 backgroundColour = Gui::Palette::gameBackground;
+    static constexpr juce::uint32 scoreColour = Gui::Palette::accentYellow;
+    static constexpr juce::uint32 versionColour = Gui::Palette::textTeal;
 
     int elapsedSessionSeconds = 0;
     int sessionLengthSeconds = 300;

@@ -9,7 +9,7 @@ SessionTimer::SessionTimer()
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
 
-    timeLabel.setFont (FontManager::getOffbitFontBold().withHeight (18.0f).withExtraKerningFactor (0.12f));
+    timeLabel.setFont (Gui::pixelFont (18.0f));
     timeLabel.setColour (juce::Label::textColourId, juce::Colour (labelColour));
     timeLabel.setJustificationType (juce::Justification::right);
     timeLabel.setInterceptsMouseClicks (false, false);

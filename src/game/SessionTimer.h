@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include "ui/Palette.h"
 
 /** The five-minute session countdown shown on the round timer dial. */
 class SessionTimer : public juce::Component, public juce::Timer
@@ -25,7 +26,7 @@ public:
 
     static constexpr int sessionSeconds = 300;
     static constexpr int tickMilliseconds = 1000;
-    static constexpr juce::uint32 labelColour = 0xff87d7d2;
+    static constexpr juce::uint32 labelColour = Gui::Palette::textTeal;
 
     std::function<void()> onFinished;
     juce::ImageComponent background;

@@ -4,7 +4,7 @@
 
 SubmitResponseButton::SubmitResponseButton (const juce::String& buttonText)
     : juce::TextButton (buttonText),
-      font (FontManager::getOffbitFontBold().withExtraKerningFactor (0.12f)),
+      font (Gui::pixelFont()),
       text (buttonText),
       incorrectAnimator (buildFade (Verdict::incorrect)),
       correctAnimator (buildFade (Verdict::correct))

@@ -4,6 +4,7 @@
 #include <juce_animation/juce_animation.h>
 
 #include <functional>
+#include "ui/Palette.h"
 
 /** The wide pill under the response sliders: submits, flashes the verdict, then asks for the next question. */
 class SubmitResponseButton : public juce::TextButton
@@ -32,9 +33,9 @@ public:
 
     juce::Font font;
     juce::String text;
-    juce::Colour normalColour { 0xffffffff };
-    juce::Colour incorrectColour { 0xffff5f93 };
-    juce::Colour correctColour { 0xfffcaf3b };
+    juce::Colour normalColour { Gui::Palette::white };
+    juce::Colour incorrectColour { Gui::Palette::incorrectPink };
+    juce::Colour correctColour { Gui::Palette::correctAmber };
     juce::Colour currentColour { normalColour };
     juce::VBlankAnimatorUpdater animatorUpdater { this };
     juce::Animator incorrectAnimator;

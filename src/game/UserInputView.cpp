@@ -51,7 +51,7 @@ UserInputView::~UserInputView()
 
 juce::Font UserInputView::labelFont() const
 {
-    return FontManager::getOffbitFontBold().withHeight (labelFontHeight).withExtraKerningFactor (0.12f);
+    return Gui::pixelFont (labelFontHeight);
 }
 
 const std::vector<int>& UserInputView::currentFrequencies() const

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include "ui/Palette.h"
 
 /** The response panel: frequency, gain and Q sliders with their labels, and the submit button. */
 class UserInputView : public juce::Component,
@@ -32,9 +33,9 @@ public:
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
 
-    static constexpr juce::uint32 numberColour = 0xff87d7d2;
-    static constexpr juce::uint32 captionColour = 0xfff3d54b;
-    static constexpr juce::uint32 markerColour = 0xff52df71;
+    static constexpr juce::uint32 numberColour = Gui::Palette::textTeal;
+    static constexpr juce::uint32 captionColour = Gui::Palette::accentYellow;
+    static constexpr juce::uint32 markerColour = Gui::Palette::green;
     static constexpr float labelFontHeight = 15.0f;
 
     bool gainSliderShown = false;

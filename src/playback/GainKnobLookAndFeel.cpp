@@ -1,4 +1,5 @@
 #include "playback/GainKnobLookAndFeel.h"
+#include "ui/Palette.h"
 
 void GainKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                             float sliderPos, float rotaryStartAngle,
@@ -9,7 +10,7 @@ void GainKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
     const auto centreY = static_cast<float> (y) + static_cast<float> (height) * 0.5f;
     const auto diameter = radius * 2.0f;
 
-    g.setColour (juce::Colour (0x4c000000));
+    g.setColour (juce::Colour (Gui::Palette::knobShadow));
     g.fillEllipse (centreX - radius + 2.0f, centreY - radius + 2.0f, diameter, diameter);
 
     g.setColour (juce::Colours::white);

@@ -4,7 +4,7 @@
 
 PlaybackControl::PlaybackControl (GameSettings* gameSettings)
     : settings (gameSettings),
-      font (FontManager::getOffbitFontBold().withExtraKerningFactor (0.12f))
+      font (Gui::pixelFont())
 {
     // The pause button is always drawn lit.
     pauseButton.isSelected = true;

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include "ui/Palette.h"
 
 /** The playback panel: BYPASS / QUESTION / RESPONSE, pause and resume, and the output gain knob. */
 class PlaybackControl : public juce::Component,
@@ -29,7 +30,7 @@ public:
     /** Puts the pause button back to "PAUSE", as when playback is resumed by the game. */
     void showPauseText();
 
-    static constexpr juce::uint32 gainLabelColour = 0xff87d7d2;
+    static constexpr juce::uint32 gainLabelColour = Gui::Palette::textTeal;
     static constexpr double initialOutputGain = 0.8;
 
     std::function<void (playbackState)> onPlaybackStateChanged;

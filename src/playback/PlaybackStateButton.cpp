@@ -4,7 +4,7 @@
 
 PlaybackStateButton::PlaybackStateButton (const juce::String& buttonText)
     : juce::TextButton (buttonText),
-      font (FontManager::getOffbitFontBold().withExtraKerningFactor (0.12f))
+      font (Gui::pixelFont())
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/Palette.h"
 
 /** One of the playback panel's pill buttons; lit while its mode is the one heard. */
 class PlaybackStateButton : public juce::TextButton
@@ -11,9 +12,9 @@ public:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void resized() override;
 
-    static constexpr juce::uint32 litFillColour = 0xff52df71;
-    static constexpr juce::uint32 litOutlineColour = 0xffb8e046;
-    static constexpr juce::uint32 darkFillColour = 0xff104542;
+    static constexpr juce::uint32 litFillColour = Gui::Palette::green;
+    static constexpr juce::uint32 litOutlineColour = Gui::Palette::buttonLime;
+    static constexpr juce::uint32 darkFillColour = Gui::Palette::buttonDark;
 
     juce::Path fillPath;
     juce::Path outlinePath;

@@ -1,5 +1,7 @@
 #include "LogManager.h"
 
+#include "store/Utils.h"
+
 LogManager& LogManager::getInstance()
 {
     // Function-local static: created on first use, gone when the process unloads the plug-in.
@@ -9,9 +11,7 @@ LogManager& LogManager::getInstance()
 
 juce::File LogManager::getLogFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile ("Library")
-        .getChildFile ("Bandwright");
+    return Utils::dataFolder();
 }
 
 void LogManager::initialise (const juce::String& fileName)

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
 #include "LogManager.h"
+#include "store/Utils.h"
 
 #include <cmath>
 
@@ -255,8 +256,7 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
     const auto name = getRecordingFileName (value);
     if (name.isEmpty())
         return {};
-    // The File constructor parses the text as an absolute path and expands the leading "~".
-    return juce::File (juce::String (recordingsFolder) + name);
+    return Utils::recordingsFolder().getChildFile (name);
 }
 
 void BandwrightAudioProcessor::loadSoundSource()

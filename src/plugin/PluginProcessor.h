@@ -57,7 +57,6 @@ public:
     static juce::File getRecordingFile (int soundSourceValue);
     /** The file name for a sound-source value, or an empty string for values without one. */
     static juce::String getRecordingFileName (int soundSourceValue);
-    static constexpr const char* recordingsFolder = "~/Music/Audio Music Apps/Plug-In Settings/Bandwright/";
 
     juce::AudioProcessorValueTreeState apvts;
     juce::AudioTransportSource transportSource;

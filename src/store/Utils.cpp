@@ -7,6 +7,16 @@
 
 namespace Utils
 {
+juce::File dataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (BANDWRIGHT_DATA_SUBFOLDER);
+}
+
+juce::File recordingsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (BANDWRIGHT_RECORDINGS_SUBFOLDER);
+}
+
 juce::String formatMyDate (juce::Time localTime)
 {
     return juce::String (localTime.getYear()) + "-" + juce::String (localTime.getMonth()) + "-"

@@ -4,6 +4,12 @@
 
 namespace Utils
 {
+/** ~/Library/Bandwright: the progress files and the log, under the current home. */
+juce::File dataFolder();
+
+/** ~/Music/Audio Music Apps/Plug-In Settings/Bandwright: the recordings, under the current home. */
+juce::File recordingsFolder();
+
 /** One recorded practice session, as stored in "Sessions.xml". */
 struct SessionData
 {

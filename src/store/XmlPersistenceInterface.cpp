@@ -101,7 +101,7 @@ XmlPersistenceInterface::~XmlPersistenceInterface() = default;
 
 juce::File XmlPersistenceInterface::getDefaultDataFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library").getChildFile ("Bandwright");
+    return Utils::dataFolder();
 }
 
 juce::File XmlPersistenceInterface::getDataFolder() const { return levelsFile.getParentDirectory(); }

@@ -23,7 +23,7 @@ void ComboBoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
 
 juce::Font ComboBoxLookAndFeel::getComboBoxFont (juce::ComboBox&)
 {
-    return FontManager::getOffbitFontBold().withHeight (12.0f).withExtraKerningFactor (0.12f);
+    return Gui::pixelFont (12.0f);
 }
 
 void ComboBoxLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/Palette.h"
 
 /** Draws the settings bar's menus as pill outlines with a teal down arrow. */
 class ComboBoxLookAndFeel : public juce::LookAndFeel_V4
@@ -11,7 +12,7 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
 
-    static constexpr juce::uint32 outlineTopColour = 0xffffe845;
-    static constexpr juce::uint32 outlineBottomColour = 0xff81fee9;
-    static constexpr juce::uint32 textColour = 0xff87d7d2;
+    static constexpr juce::uint32 outlineTopColour = Gui::Palette::outlineYellow;
+    static constexpr juce::uint32 outlineBottomColour = Gui::Palette::paleCyan;
+    static constexpr juce::uint32 textColour = Gui::Palette::textTeal;
 };

@@ -10,3 +10,13 @@ juce::Font& FontManager::getOffbitFontBold()
         BinaryData::pixel_font_bold_ttf, static_cast<size_t> (BinaryData::pixel_font_bold_ttfSize)) } };
     return font;
 }
+
+juce::Font Gui::pixelFont()
+{
+    return FontManager::getOffbitFontBold().withExtraKerningFactor (pixelFontKerning);
+}
+
+juce::Font Gui::pixelFont (float height)
+{
+    return pixelFont().withHeight (height);
+}

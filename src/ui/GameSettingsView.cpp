@@ -6,11 +6,6 @@ namespace
 {
 const juce::String unknownCaption { "Unknown" };
 
-juce::Font pixelFont (float height)
-{
-    return FontManager::getOffbitFontBold().withHeight (height).withExtraKerningFactor (0.12f);
-}
-
 // The microphone texts as the source menu lists them under each instrument.
 const juce::StringArray condenserMics { "Large Diaphragm Condenser - Gefell UMT 70s", "Dynamic - SM57",
                                         "Dynamic - SM7B", "Small Diaphragm Condenser - Neumann KM184" };
@@ -20,12 +15,12 @@ GameSettingsView::GameSettingsView (GameSettings* gameSettings)
     : settings (gameSettings)
 {
     addAndMakeVisible (titleLabel);
-    titleLabel.setFont (pixelFont (15.0f));
+    titleLabel.setFont (Gui::pixelFont (15.0f));
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (titleColour));
     for (auto* caption : captions())
     {
         addAndMakeVisible (*caption);
-        caption->setFont (pixelFont (12.0f));
+        caption->setFont (Gui::pixelFont (12.0f));
         caption->setColour (juce::Label::textColourId, juce::Colour (captionColour));
     }
 

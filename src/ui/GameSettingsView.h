@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include "ui/Palette.h"
 
 /** The settings bar: four menus in free play, the level's fixed settings during a journey level. */
 class GameSettingsView : public juce::Component, public juce::ComboBox::Listener
@@ -25,8 +26,8 @@ public:
     /** The four menus, in the bar's order. */
     std::array<juce::ComboBox*, 4> menus() noexcept { return { &frequencyMenu, &gainMenu, &qMenu, &sourceMenu }; }
 
-    static constexpr juce::uint32 titleColour = 0xfff3d54b;
-    static constexpr juce::uint32 captionColour = 0xff87d7d2;
+    static constexpr juce::uint32 titleColour = Gui::Palette::accentYellow;
+    static constexpr juce::uint32 captionColour = Gui::Palette::textTeal;
 
     std::function<void (SoundSource)> onSoundSourceChanged;
     ComboBoxLookAndFeel comboBoxLookAndFeel;

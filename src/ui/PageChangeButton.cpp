@@ -1,10 +1,11 @@
 #include "ui/PageChangeButton.h"
 
 #include "ui/FontManager.h"
+#include "ui/Palette.h"
 
 PageChangeButton::PageChangeButton (const juce::String& buttonText)
     : juce::Button (buttonText),
-      font (FontManager::getOffbitFontBold().withExtraKerningFactor (0.12f)),
+      font (Gui::pixelFont()),
       text (buttonText)
 {
 }
@@ -30,8 +31,8 @@ void PageChangeButton::drawPill (juce::Graphics& g) const
     const auto h = static_cast<float> (getHeight());
 
     // The gradient always spans the first 100 pixels, so wide buttons end in plain green.
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff87d7d2), 0.0f, 0.0f,
-                                             juce::Colour (0xff52df71), 100.0f, 0.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (Gui::Palette::textTeal), 0.0f, 0.0f,
+                                             juce::Colour (Gui::Palette::green), 100.0f, 0.0f, false));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, h * 0.5f);
 
     g.setColour (juce::Colours::black);

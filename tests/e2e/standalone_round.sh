@@ -10,6 +10,7 @@ set -euo pipefail
 app="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../scripts/folders.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bandwright-e2e.XXXXXX")"
 # A server name of our own, so that parallel runs and other JACK users never meet.
@@ -162,7 +163,7 @@ shot verdict
 sleep 0.8
 shot next-question
 
-questions="$HOME/Library/Bandwright/Questions.xml"
+questions="$HOME/$BW_DATA_SUBFOLDER/Questions.xml"
 wait_for 5 test -s "$questions" || fail "no Questions.xml under the test HOME"
 cat "$questions"
 /usr/bin/env python3 "$here/check_question_record.py" "$questions" "$best_freq" || fail "the record does not match the round"

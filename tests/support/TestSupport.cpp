@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "store/Utils.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdlib>
@@ -22,7 +24,12 @@ ScopedTempHome::~ScopedTempHome()
 
 juce::File recordingsFolder()
 {
-    return juce::File ("~/Music/Audio Music Apps/Plug-In Settings/Bandwright");
+    return Utils::recordingsFolder();
+}
+
+juce::String projectVersion()
+{
+    return juce::File (BW_SOURCE_DIR).getChildFile ("VERSION").loadFileAsString().trim();
 }
 
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)

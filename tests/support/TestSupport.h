@@ -22,6 +22,9 @@ private:
 /** The folder the recordings are loaded from, under the current HOME. */
 juce::File recordingsFolder();
 
+/** The version in the source tree's VERSION file. */
+juce::String projectVersion();
+
 /** Writes a 16-bit WAV file of the given channels. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/Palette.h"
 
 namespace juce::detail
 {
@@ -45,6 +46,6 @@ inline juce::Image render (juce::Component& component, const juce::String& revie
 /** A component behind the one under test, so pictures show it on the game's background. */
 struct Backdrop : juce::Component
 {
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff06201d)); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (Gui::Palette::gameBackground)); }
 };
 } // namespace ComponentTest

@@ -4,6 +4,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
+#include "ui/Palette.h"
 
 using ComponentTest::click;
 using ComponentTest::pumpMessages;
@@ -258,8 +259,8 @@ TEST_F (ResponsePanelTest, CorrectAnswerMarkersSurroundTheRightLabels)
 
     auto* right = frequencyLabel ("1000");
     ASSERT_NE (right, nullptr);
-    EXPECT_EQ (right->findColour (juce::Label::textColourId), juce::Colour (0xff52df71));
-    EXPECT_EQ (frequencyLabel ("2000")->findColour (juce::Label::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_EQ (right->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::green));
+    EXPECT_EQ (frequencyLabel ("2000")->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
     EXPECT_TRUE (panel->frequencyMarkerShown);
     EXPECT_EQ (panel->frequencyMarker, juce::Rectangle<float> (right->getX() - 5.0f, right->getY() - 5.0f, 48.0f, 20.0f));
     EXPECT_TRUE (panel->gainMarkerShown);
@@ -282,7 +283,7 @@ TEST_F (ResponsePanelTest, CorrectAnswerMarkersSurroundTheRightLabels)
     panel->zeroComponent();
     EXPECT_FALSE (panel->frequencyMarkerShown);
     EXPECT_FALSE (panel->gainMarkerShown);
-    EXPECT_EQ (right->findColour (juce::Label::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_EQ (right->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
 }
 
 TEST_F (ResponsePanelTest, MarkersWithFixedGainAndTwentyFiveFrequencies)

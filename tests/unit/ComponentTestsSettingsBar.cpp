@@ -4,6 +4,7 @@
 #include "ui/GameSettingsView.h"
 
 #include <gtest/gtest.h>
+#include "ui/Palette.h"
 
 using ComponentTest::pumpMessages;
 
@@ -94,7 +95,7 @@ TEST_F (SettingsBarTest, MenusHoldTheirItemsAndPlaceholders)
     EXPECT_EQ (bar->frequencyMenu.getItemText (2), "25 frequencies");
     EXPECT_EQ (bar->gainMenu.getItemText (14), "+/- 12 or 6 db boost/cut");
     EXPECT_EQ (bar->qMenu.getItemText (2), "quiz me, 1 or 2");
-    EXPECT_EQ (bar->frequencyMenu.findColour (juce::ComboBox::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_EQ (bar->frequencyMenu.findColour (juce::ComboBox::textColourId), juce::Colour (Gui::Palette::textTeal));
     EXPECT_FALSE (bar->gainMenu.isColourSpecified (juce::ComboBox::textColourId));
     EXPECT_EQ (bar->sourceMenu.getBounds(), juce::Rectangle<int> (510, 10, 100, 40));
 }

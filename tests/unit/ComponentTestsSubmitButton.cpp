@@ -3,12 +3,13 @@
 #include "game/SubmitResponseButton.h"
 
 #include <gtest/gtest.h>
+#include "ui/Palette.h"
 
 namespace
 {
-const juce::Colour white { 0xffffffff };
-const juce::Colour amber { 0xfffcaf3b };
-const juce::Colour pink { 0xffff5f93 };
+const juce::Colour white { Gui::Palette::white };
+const juce::Colour amber { Gui::Palette::correctAmber };
+const juce::Colour pink { Gui::Palette::incorrectPink };
 
 /** Drives an animator with chosen timestamps instead of the display's refresh. */
 void runAnimator (const juce::Animator& animator, double fromMs, double toMs)

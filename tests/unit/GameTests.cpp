@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/Palette.h"
 
 namespace
 {
@@ -115,10 +116,10 @@ TEST_F (GameTest, FreshScreenLayoutAndTexts)
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &game->lookAndFeel);
 
     EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
-    EXPECT_EQ (game->scoreLabel.findColour (juce::Label::textColourId), juce::Colour (0xfff3d54b));
+    EXPECT_EQ (game->scoreLabel.findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::accentYellow));
     EXPECT_EQ (game->scoreLabel.getFont().getHeight(), 18.0f);
-    EXPECT_EQ (game->versionLabel.getText(), "V 1.2.2");
-    EXPECT_EQ (game->versionLabel.findColour (juce::Label::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_EQ (game->versionLabel.getText(), "V " + TestSupport::projectVersion());
+    EXPECT_EQ (game->versionLabel.findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
     EXPECT_EQ (game->versionLabel.getFont().getHeight(), 16.0f);
     EXPECT_EQ (game->sessionTimer.timeLabel.getText(), "05:00");
     EXPECT_EQ (game->journeyButton.text, "JOURNEY");
@@ -145,8 +146,8 @@ TEST_F (GameTest, ConstructionAndDestructionAreLogged)
 {
     const auto file = logFile();
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_TRUE (file.loadFileAsString().contains ("1.2.2\nGame Constructor")
-                 || file.loadFileAsString().contains ("1.2.2\r\nGame Constructor"));
+    EXPECT_TRUE (file.loadFileAsString().contains (TestSupport::projectVersion() + "\nGame Constructor")
+                 || file.loadFileAsString().contains (TestSupport::projectVersion() + "\r\nGame Constructor"));
 
     game.reset();
     const auto lines = juce::StringArray::fromLines (file.loadFileAsString().trimEnd());
@@ -175,7 +176,7 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_TRUE (panel().frequencyMarkerShown);
     auto* label = frequencyLabel (asked);
     ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xff52df71));
+    EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::green));
     EXPECT_EQ (panel().frequencyMarker.getPosition(), (label->getPosition() - juce::Point<int> (5, 5)).toFloat());
 
     auto questions = readXml (XmlPersistenceInterface::getInstance().getQuestionsFile());
@@ -212,8 +213,8 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_EQ (game->scoreLabel.getText(), "1 OF 2 CORRECT");
     EXPECT_EQ (panel().submitButton.text, "X INCORRECT! X");
     ASSERT_NE (frequencyLabel (settings().questionFrequency), nullptr);
-    EXPECT_EQ (frequencyLabel (settings().questionFrequency)->findColour (juce::Label::textColourId), juce::Colour (0xff52df71));
-    EXPECT_EQ (frequencyLabel (wrong)->findColour (juce::Label::textColourId), juce::Colour (0xff87d7d2));
+    EXPECT_EQ (frequencyLabel (settings().questionFrequency)->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::green));
+    EXPECT_EQ (frequencyLabel (wrong)->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
     pressSubmit();
 
     // A new setting starts the count from zero.

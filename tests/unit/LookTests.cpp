@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <vector>
+#include "ui/Palette.h"
 
 namespace
 {
@@ -130,7 +131,7 @@ TEST (LookPictures, MainBackgroundLeavesLiveComponentsOnPlainBackground)
 {
     const auto picture = loadPicture (BinaryData::main_background_png, BinaryData::main_background_pngSize);
     ASSERT_TRUE (picture.isValid());
-    const juce::Colour background (0xff06201d);
+    const juce::Colour background (Gui::Palette::gameBackground);
 
     const struct { const char* what; juce::Rectangle<int> editorArea; } clearAreas[] {
         { "session timer", { 648, 200, 180, 180 } },
@@ -183,7 +184,7 @@ TEST (LookPictures, StatsBackgroundLeavesGraphsAndTimeRowsOnPlainBackground)
 {
     const auto picture = loadPicture (BinaryData::stats_background_png, BinaryData::stats_background_pngSize);
     ASSERT_TRUE (picture.isValid());
-    const juce::Colour background (0xff06201e);
+    const juce::Colour background (Gui::Palette::background);
 
     const struct { const char* what; juce::Rectangle<int> editorArea; } clearAreas[] {
         { "accuracy graph", { 521, 131, 378, 217 } },
@@ -268,7 +269,7 @@ TEST (LookPageChangeButton, GradientRunsTealToGreenOverFirstHundredPixels)
     button.setBounds (0, 0, 170, 40);
     const auto image = snapshot (button);
 
-    const juce::Colour teal (0xff87d7d2), green (0xff52df71);
+    const juce::Colour teal (Gui::Palette::textTeal), green (Gui::Palette::green);
     EXPECT_LE (channelDistance (image.getPixelAt (1, 20), teal), 3);
     EXPECT_LE (channelDistance (image.getPixelAt (3, 20), teal.interpolatedWith (green, 0.035f)), 3);
 
@@ -332,7 +333,7 @@ double outlineCrossingOnDiagonal (int width, int height)
     GradientRect rect;
     rect.setBounds (0, 0, width, height);
     const auto image = snapshot (rect, scale);
-    const juce::Colour background (0xff06201e);
+    const juce::Colour background (Gui::Palette::background);
 
     double weighted = 0.0, total = 0.0;
     const int limit = juce::jmin (image.getWidth(), image.getHeight()) / 2;
@@ -369,15 +370,15 @@ TEST (LookGradientRect, DarkFillAndOutlineFromYellowDownToCyan)
     rect.setBounds (0, 0, 625, 433);
     const auto image = snapshot (rect);
 
-    EXPECT_EQ (image.getPixelAt (312, 216), juce::Colour (0xff06201e));
-    EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xff06201e));   // outside the rounded corner
+    EXPECT_EQ (image.getPixelAt (312, 216), juce::Colour (Gui::Palette::background));
+    EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (Gui::Palette::background));   // outside the rounded corner
 
     const auto top = image.getPixelAt (312, 0);
     const auto bottom = image.getPixelAt (312, 432);
     const auto left = image.getPixelAt (0, 216);
-    EXPECT_LE (channelDistance (top, juce::Colour (0xffffe845)), 4);
-    EXPECT_LE (channelDistance (bottom, juce::Colour (0xff81fee9)), 4);
-    EXPECT_LE (channelDistance (left, juce::Colour (0xffffe845).interpolatedWith (juce::Colour (0xff81fee9), 0.5f)), 4);
+    EXPECT_LE (channelDistance (top, juce::Colour (Gui::Palette::outlineYellow)), 4);
+    EXPECT_LE (channelDistance (bottom, juce::Colour (Gui::Palette::paleCyan)), 4);
+    EXPECT_LE (channelDistance (left, juce::Colour (Gui::Palette::outlineYellow).interpolatedWith (juce::Colour (Gui::Palette::paleCyan), 0.5f)), 4);
 }
 
 //==============================================================================
@@ -419,7 +420,7 @@ TEST (LookReviewSheets, WriteSheetsIntoTheBuildFolder)
     for (const auto& picture : embeddedPictures())
         EXPECT_TRUE (writePng (loadPicture (picture.data, picture.size), juce::String ("picture_") + picture.name + ".png"));
 
-    const juce::Colour yellow (0xfff3d54b), teal (0xff87d7d2), pink (0xffff6fa8), white (juce::Colours::white);
+    const juce::Colour yellow (Gui::Palette::accentYellow), teal (Gui::Palette::textTeal), pink (Gui::Palette::lockPink), white (juce::Colours::white);
     {
         auto sheet = scaledBackground (BinaryData::main_background_png, BinaryData::main_background_pngSize);
         juce::Graphics g (sheet);
@@ -466,7 +467,7 @@ TEST (LookReviewSheets, WriteSheetsIntoTheBuildFolder)
     {
         juce::Image sheet (juce::Image::ARGB, 1043, 722, true);
         juce::Graphics g (sheet);
-        g.fillAll (juce::Colour (0xff06201e));
+        g.fillAll (juce::Colour (Gui::Palette::background));
 
         auto place = [&g] (juce::Component& c, int x, int y)
         {

@@ -195,9 +195,19 @@ def render_phrase(phrase, entries, dest, force, work_root):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def recordings_subfolder():
+    """The recordings folder under the home, from the one file the plug-in is built with."""
+    folders = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "folders.txt")
+    with open(folders, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("recordings="):
+                return line[len("recordings="):].strip()
+    raise SystemExit("render-recordings: no recordings folder in %s" % folders)
+
+
 def main(argv):
     home = os.path.expanduser("~")
-    default_dest = os.path.join(home, "Music", "Audio Music Apps", "Plug-In Settings", "Bandwright")
+    default_dest = os.path.join(home, recordings_subfolder())
     parser = argparse.ArgumentParser(description="Render the looping recordings that are missing.")
     parser.add_argument("--dest", default=default_dest, help="folder for the recordings")
     parser.add_argument("--force", action="store_true", help="render every file again, replacing existing ones")

@@ -16,7 +16,8 @@ case "$HOME" in
   *) echo "refusing to run with the real HOME ($HOME)"; exit 2 ;;
 esac
 
-folder="$HOME/Music/Audio Music Apps/Plug-In Settings/Bandwright"
+source "$src/scripts/folders.sh"
+folder="$HOME/$BW_RECORDINGS_SUBFOLDER"
 mkdir -p "$folder"
 cp -p "$rendered"/*.wav "$folder"/
 
