@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "BinaryData.h"
+#include "game/KeyboardControl.h"
 #include "game/QuestionGenerator.h"
 #include "game/ResponseJudge.h"
 #include "game/SessionRules.h"
@@ -17,6 +18,8 @@ Game::Game (BandwrightAudioProcessor& p)
       userInputView (settings),
       meter ([&proc = p] { return proc.getOutputLevelDb(); })
 {
+    isStandaloneApp = processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+
     auto& log = LogManager::getInstance();
     log.log (versionText);
     log.log ("Game Constructor");
@@ -67,6 +70,10 @@ Game::Game (BandwrightAudioProcessor& p)
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (versionColour));
     versionLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (versionLabel);
+
+    // Keys reach the editor, never a focused child button that would take Enter for itself.
+    KeyboardControl::keepFocusOff (*this);
+    setKeyTooltips();
 }
 
 Game::~Game()
@@ -285,4 +292,65 @@ void Game::returnToFreePlay (FreePlayReturn from)
     for (auto* menu : gameSettingsView.menus())
         menu->setSelectedId (-1, juce::dontSendNotification);
     showPauseButtonForSource();
+}
+
+//==============================================================================
+bool Game::keyPressed (const juce::KeyPress& key)
+{
+    return performGameKey (key);
+}
+
+bool Game::performGameKey (const juce::KeyPress& key)
+{
+    using KeyboardControl::Command;
+    switch (KeyboardControl::gameCommandFor (key, isStandaloneApp))
+    {
+        case Command::bypass:   playbackControl.buttonClicked (&playbackControl.bypassButton); return true;
+        case Command::question: playbackControl.buttonClicked (&playbackControl.questionButton); return true;
+        case Command::response: playbackControl.buttonClicked (&playbackControl.responseButton); return true;
+        case Command::pause:
+            if (! playbackControl.pauseButton.isVisible())
+                return false;
+            playbackControl.buttonClicked (&playbackControl.pauseButton);
+            return true;
+        case Command::submit:
+            if (! userInputView.submitButton.isVisible() || ! userInputView.submitButton.isEnabled())
+                return false;
+            userInputView.buttonClicked (&userInputView.submitButton);
+            return true;
+        case Command::frequencyDown: stepSlider (userInputView.frequencySlider, -1); return true;
+        case Command::frequencyUp:   stepSlider (userInputView.frequencySlider, 1); return true;
+        case Command::gainUp:
+        case Command::gainDown:
+            if (! userInputView.gainSliderShown)
+                return false;
+            stepSlider (userInputView.gainSlider, key.getKeyCode() == juce::KeyPress::upKey ? 1 : -1);
+            return true;
+        case Command::back:
+        case Command::scrollLeft:
+        case Command::scrollRight:
+        case Command::none:
+            break;
+    }
+    return false;
+}
+
+void Game::stepSlider (juce::Slider& slider, int steps)
+{
+    // Through the slider's own notification, exactly as a drag by one position.
+    const auto interval = slider.getInterval() > 0.0 ? slider.getInterval() : 1.0;
+    slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), slider.getValue() + steps * interval),
+                     juce::sendNotificationSync);
+}
+
+void Game::setKeyTooltips()
+{
+    using KeyboardControl::tooltip;
+    playbackControl.bypassButton.setTooltip (tooltip ("BYPASS", "B or 1"));
+    playbackControl.questionButton.setTooltip (tooltip ("QUESTION", "Q or 2"));
+    playbackControl.responseButton.setTooltip (tooltip ("RESPONSE", "R or 3"));
+    playbackControl.pauseButton.setTooltip (tooltip ("PAUSE / PLAY", "P"));
+    userInputView.submitButton.setTooltip (tooltip ("SUBMIT / NEXT QUESTION", isStandaloneApp ? "ENTER or SPACE" : "ENTER"));
+    userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
+    userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
 }

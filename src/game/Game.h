@@ -27,6 +27,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Keys do what a click on the same control does; keys the game does not use go on to the
+        host. Returns whether the key was used. */
+    bool keyPressed (const juce::KeyPress&) override;
+
     /** The game timer's five-second tick. */
     void timerCallback() override;
     /** Appends one session record for the current journey level (−1 in free play). */
@@ -66,6 +70,8 @@ public:
     static constexpr juce::uint32 scoreColour = Gui::Palette::accentYellow;
     static constexpr juce::uint32 versionColour = Gui::Palette::textTeal;
 
+    /** In the standalone app there is no host transport, so Space may submit. */
+    bool isStandaloneApp = false;
     int elapsedSessionSeconds = 0;
     int sessionLengthSeconds = 300;
     CustomLookAndFeel lookAndFeel;
@@ -84,6 +90,10 @@ public:
     juce::ImageComponent background;
 
 private:
+    bool performGameKey (const juce::KeyPress&);
+    void stepSlider (juce::Slider&, int steps);
+    void setKeyTooltips();
+
     void judgeResponse();
     void nextQuestion();
     void showPauseButtonForSource();

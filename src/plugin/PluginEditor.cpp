@@ -6,6 +6,17 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
     addAndMakeVisible (game);
     setResizable (false, false);
     setSize (editorWidth, editorHeight);
+
+    tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
+    setWantsKeyboardFocus (true);
+    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor.
+    addMouseListener (this, true);
+}
+
+BandwrightAudioProcessorEditor::~BandwrightAudioProcessorEditor()
+{
+    removeMouseListener (this);
+    tooltipWindow.setLookAndFeel (nullptr);
 }
 
 void BandwrightAudioProcessorEditor::paint (juce::Graphics& g)
@@ -16,4 +27,28 @@ void BandwrightAudioProcessorEditor::paint (juce::Graphics& g)
 void BandwrightAudioProcessorEditor::resized()
 {
     game.setBounds (getLocalBounds());
+}
+
+void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+{
+    if (! hasKeyboardFocus (true))
+        grabKeyboardFocus();
+}
+
+bool BandwrightAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return game.keyPressed (key);
+}
+
+void BandwrightAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone && isShowing())
+    {
+        // After the window has been made visible and active.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (this)]
+        {
+            if (safe != nullptr && safe->isShowing())
+                safe->grabKeyboardFocus();
+        });
+    }
 }

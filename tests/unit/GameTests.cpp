@@ -555,3 +555,122 @@ TEST_F (GameTest, ScreenshotsForReview)
     juce::FileOutputStream out (file);
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
 }
+
+//==============================================================================
+TEST_F (GameTest, KeysPressTheSameControlsAsClicks)
+{
+    struct Row { juce::KeyPress key; playbackState state; };
+    const Row rows[] = {
+        { juce::KeyPress ('q'), question }, { juce::KeyPress ('b'), bypass },   { juce::KeyPress ('r'), response },
+        { juce::KeyPress ('2'), question }, { juce::KeyPress ('1'), bypass },   { juce::KeyPress ('3'), response },
+        { juce::KeyPress ('Q', juce::ModifierKeys::shiftModifier, 'Q'), question },
+    };
+    for (const auto& row : rows)
+    {
+        settings().idleTicks = 5;
+        ASSERT_TRUE (game->keyPressed (row.key)) << row.key.getTextDescription();
+        EXPECT_EQ (settings().currentPlaybackState, row.state) << row.key.getTextDescription();
+        EXPECT_EQ (settings().idleTicks, 0);
+        const auto expectedGain = row.state == question ? settings().questionGain
+                                : row.state == response ? settings().responseGain : 0.0f;
+        EXPECT_EQ (processor.rampTargetGainDb.load(), expectedGain) << row.key.getTextDescription();
+        auto& lit = row.state == bypass ? playback().bypassButton : row.state == question ? playback().questionButton : playback().responseButton;
+        EXPECT_TRUE (lit.isSelected) << row.key.getTextDescription();
+    }
+
+    // Keys the game does not use, and shortcuts with modifiers, go on to the host.
+    for (const auto& unused : { juce::KeyPress ('x'), juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0),
+                                juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::spaceKey) })
+        EXPECT_FALSE (game->keyPressed (unused)) << unused.getTextDescription();
+    EXPECT_EQ (settings().questionCount, 0);
+}
+
+TEST_F (GameTest, EnterSubmitsThenMovesOnAndSpaceOnlyInTheStandaloneApp)
+{
+    const juce::KeyPress enter (juce::KeyPress::returnKey), space (juce::KeyPress::spaceKey);
+
+    ASSERT_TRUE (game->keyPressed (enter));
+    EXPECT_EQ (settings().questionCount, 1);
+    EXPECT_FALSE (panel().submitState);
+    finishVerdictFade();
+
+    ASSERT_TRUE (game->keyPressed (enter));
+    EXPECT_TRUE (panel().submitState);
+    EXPECT_EQ (panel().submitButton.text, "SUBMIT RESPONSE");
+    EXPECT_EQ (settings().questionCount, 1);
+
+    EXPECT_FALSE (game->keyPressed (space)); // in a host, Space is the transport's
+    EXPECT_EQ (settings().questionCount, 1);
+
+    game->isStandaloneApp = true;
+    ASSERT_TRUE (game->keyPressed (space));
+    EXPECT_EQ (settings().questionCount, 2);
+    ASSERT_EQ (readXml (XmlPersistenceInterface::getInstance().getQuestionsFile())->getNumChildElements(), 2);
+}
+
+TEST_F (GameTest, ArrowsStepTheSlidersWithinTheirRanges)
+{
+    auto& frequency = panel().frequencySlider;
+    const auto last = static_cast<int> (currentSet().size()) - 1;
+    ASSERT_EQ (frequency.getValue(), 0.0);
+
+    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (frequency.getValue(), 0.0); // already at the bottom
+    for (int i = 0; i < last + 2; ++i)
+        game->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_EQ (frequency.getValue(), static_cast<double> (last));
+    EXPECT_EQ (settings().responseFrequency, currentSet().back());
+    game->keyPressed (juce::KeyPress (juce::KeyPress::leftKey));
+    EXPECT_EQ (settings().responseFrequency, currentSet()[static_cast<size_t> (last - 1)]);
+
+    // No gain slider under a fixed gain: Up and Down are not ours.
+    ASSERT_FALSE (panel().gainSliderShown);
+    EXPECT_FALSE (game->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+
+    settings().gainSetting = G12dbBoostCut;
+    game->restartFreePlay();
+    pumpMessages (20);
+    ASSERT_TRUE (panel().gainSliderShown);
+    const auto startGain = settings().responseGain;
+    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_GT (settings().responseGain, startGain);
+    for (int i = 0; i < 5; ++i)
+        game->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (settings().responseGain, -12.0f);
+}
+
+TEST_F (GameTest, PausesByKeyOnlyWhenThePauseButtonIsShown)
+{
+    ASSERT_FALSE (playback().pauseButton.isVisible()); // pass-through has nothing to pause
+    EXPECT_FALSE (game->keyPressed (juce::KeyPress ('p')));
+
+    game->soundSourceChanged (WhiteNoise);
+    game->restartFreePlay();
+    ASSERT_TRUE (playback().pauseButton.isVisible());
+    EXPECT_TRUE (game->keyPressed (juce::KeyPress ('p')));
+    EXPECT_TRUE (settings().isPaused.load());
+    EXPECT_TRUE (game->keyPressed (juce::KeyPress ('P')));
+    EXPECT_FALSE (settings().isPaused.load());
+}
+
+TEST (EditorKeys, NoChildTakesTheKeyboardAndTooltipsNameTheKeys)
+{
+    BandwrightAudioProcessor processor;
+    BandwrightAudioProcessorEditor editor (processor);
+    EXPECT_TRUE (editor.getWantsKeyboardFocus());
+
+    std::function<void (juce::Component&)> check = [&] (juce::Component& c)
+    {
+        EXPECT_FALSE (c.getWantsKeyboardFocus()) << c.getName() << " " << typeid (c).name();
+        for (auto* child : c.getChildren())
+            check (*child);
+    };
+    check (editor.getGame());
+
+    auto& game = editor.getGame();
+    EXPECT_EQ (game.playbackControl.bypassButton.getTooltip(), "BYPASS (B or 1)");
+    EXPECT_EQ (game.userInputView.submitButton.getTooltip(), "SUBMIT / NEXT QUESTION (ENTER)");
+    EXPECT_TRUE (editor.keyPressed (juce::KeyPress ('q')));
+    EXPECT_EQ (processor.gameSettings.currentPlaybackState, question);
+    EXPECT_FALSE (editor.keyPressed (juce::KeyPress ('z')));
+}

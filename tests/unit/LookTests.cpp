@@ -9,9 +9,10 @@
 #include "ui/GradientRect.h"
 #include "ui/PageChangeButton.h"
 
+#include "ui/Palette.h"
+
 #include <cmath>
 #include <vector>
-#include "ui/Palette.h"
 
 namespace
 {
@@ -225,6 +226,30 @@ TEST (LookFont, SharedFontIsTheEmbeddedPixelFace)
     }
     EXPECT_GT (lines, 50);
     EXPECT_EQ (curves, 0);
+}
+
+TEST (LookPalette, NamedColoursHoldTheGameValues)
+{
+    // The stored look: every screen takes its colours from these names.
+    const struct { juce::uint32 named, expected; } table[] {
+        { Gui::Palette::background, 0xff06201e },    { Gui::Palette::gameBackground, 0xff06201d },
+        { Gui::Palette::overlay, 0xe606201e },       { Gui::Palette::textTeal, 0xff87d7d2 },
+        { Gui::Palette::accentYellow, 0xfff3d54b },  { Gui::Palette::green, 0xff52df71 },
+        { Gui::Palette::paleCyan, 0xff81fee9 },      { Gui::Palette::outlineYellow, 0xffffe845 },
+        { Gui::Palette::sliderTeal, 0xff27aba3 },    { Gui::Palette::buttonDark, 0xff104542 },
+        { Gui::Palette::buttonLime, 0xffb8e046 },
+    };
+    for (const auto& row : table)
+        EXPECT_EQ (row.named, row.expected);
+}
+
+TEST (LookFont, PixelFontHelperCarriesTheGameKerning)
+{
+    const auto font = Gui::pixelFont (17.0f);
+    EXPECT_FLOAT_EQ (font.getHeight(), 17.0f);
+    EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), 0.12f);
+    EXPECT_EQ (font.getTypefaceName(), FontManager::getOffbitFontBold().getTypefaceName());
+    EXPECT_FLOAT_EQ (Gui::pixelFont().getExtraKerningFactor(), 0.12f);
 }
 
 TEST (LookFont, CopiesDoNotChangeTheSharedFont)
@@ -498,7 +523,7 @@ TEST (LookReviewSheets, WriteSheetsIntoTheBuildFolder)
         auto timer = loadPicture (BinaryData::timer_dial_png, BinaryData::timer_dial_pngSize);
         g.drawImageWithin (timer, 20, 200, 180, 180, juce::RectanglePlacement::centred);
         g.setColour (teal);
-        g.setFont (FontManager::getOffbitFontBold().withExtraKerningFactor (0.12f).withHeight (18.0f));
+        g.setFont (Gui::pixelFont (18.0f));
         g.drawText ("05:00", 20 + 30, 200 + 63, 80, 40, juce::Justification::right);
 
         auto banner = loadPicture (BinaryData::welcome_banner_png, BinaryData::welcome_banner_pngSize);
