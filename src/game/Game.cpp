@@ -57,10 +57,13 @@ Game::Game (BandwrightAudioProcessor& p)
 
     addAndMakeVisible (meter);
 
-    sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+    startCountdownOrTour();
 
     zeroBoard();
     applyNewRandomQuestionFrequency();
+
+    addInactivityPopup();
+    addUpdateNotice();
 
     versionLabel.setText (juce::String ("V ") + versionText, juce::dontSendNotification);
     versionLabel.setFont (Gui::pixelFont (16.0f));
@@ -94,6 +97,9 @@ void Game::resized()
     journeyButton.setBounds (w - 390, 100, 170, 40);
     profileButton.setBounds (w - 190, 100, 170, 40);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
+    tutorial.setBounds (0, 0, w, h);
+    afkPopup.setBounds (0, 0, w, h);
+    updateManager.setBounds (w - 675, h - 40, 330, 30);
 }
 
 //==============================================================================
@@ -106,6 +112,9 @@ void Game::timerCallback()
 
     if (tick.sessionLengthReached && SessionRules::gameTimerRecordsSession (settings->journeyLevel))
         onTimerFinished();
+
+    if (settings->idleTicks >= AFKPopup::idleTicksBeforeShowing && ! isGameCovered())
+        showInactivityPopup();
 }
 
 void Game::onTimerFinished()
@@ -285,4 +294,70 @@ void Game::returnToFreePlay (FreePlayReturn from)
     for (auto* menu : gameSettingsView.menus())
         menu->setSelectedId (-1, juce::dontSendNotification);
     showPauseButtonForSource();
+}
+
+//==============================================================================
+void Game::startCountdownOrTour()
+{
+    auto* preferences = persistence->properties.getUserSettings();
+    if (preferences != nullptr && preferences->getBoolValue ("tutorialskip", false))
+    {
+        sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+        return;
+    }
+
+    // The countdown stands still until the tour ends.
+    addAndMakeVisible (tutorial);
+    tutorial.onFinished = [this] (bool skipNextTime) { tutorialFinished (skipNextTime); };
+}
+
+void Game::tutorialFinished (bool skipNextTime)
+{
+    settings->idleTicks = 0;
+    sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+
+    if (auto* preferences = persistence->properties.getUserSettings())
+    {
+        preferences->setValue ("tutorialskip", skipNextTime);
+        preferences->save();
+    }
+}
+
+void Game::addInactivityPopup()
+{
+    afkPopup.onResume = [this] { resumeFromInactivity(); };
+    addChildComponent (afkPopup);
+}
+
+void Game::addUpdateNotice()
+{
+    addAndMakeVisible (updateManager);
+    updateManager.checkForUpdate (CheckForUpdateManager::serviceAddress (persistence->properties.getUserSettings()));
+}
+
+bool Game::isGameCovered() const
+{
+    const auto whole = getLocalBounds();
+    for (auto* child : getChildren())
+        if (child != &background && child->isVisible() && ! whole.isEmpty() && child->getBounds().contains (whole))
+            return true;
+    return false;
+}
+
+void Game::showInactivityPopup()
+{
+    countdownRanBeforePause = sessionTimer.isTimerRunning();
+    stopTimer();
+    sessionTimer.stopTimer();
+    afkPopup.setVisible (true);
+}
+
+void Game::resumeFromInactivity()
+{
+    settings->idleTicks = 0;
+    afkPopup.setVisible (false);
+    if (countdownRanBeforePause)
+        sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+    startTimer (SessionRules::gameTimerIntervalMs);
+    countdownRanBeforePause = true;
 }
