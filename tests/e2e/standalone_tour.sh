@@ -12,12 +12,13 @@ shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/standalone_common.sh"
 
-# Places in editor pixels: the journey button (bright pill) and the countdown's digits.
+# Places in editor pixels: the journey button (a bright pill, mean brightness about 0.67; about
+# 0.16 under the dark layer) and the countdown's digits.
 journey_button=(653 100 170 40)
 countdown=(678 263 80 40)
 
-lit() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m > 0.35) }'; }
-dimmed() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m < 0.15) }'; }
+lit() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m > 0.45) }'; }
+dimmed() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m < 0.3) }'; }
 
 countdown_moves()
 {
