@@ -60,10 +60,13 @@ Game::Game (BandwrightAudioProcessor& p)
 
     addAndMakeVisible (meter);
 
-    sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+    startCountdownOrTour();
 
     zeroBoard();
     applyNewRandomQuestionFrequency();
+
+    addInactivityPopup();
+    addUpdateNotice();
 
     versionLabel.setText (juce::String ("V ") + versionText, juce::dontSendNotification);
     versionLabel.setFont (Gui::pixelFont (16.0f));
@@ -101,6 +104,9 @@ void Game::resized()
     journeyButton.setBounds (w - 390, 100, 170, 40);
     profileButton.setBounds (w - 190, 100, 170, 40);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
+    tutorial.setBounds (0, 0, w, h);
+    afkPopup.setBounds (0, 0, w, h);
+    updateManager.setBounds (w - 675, h - 40, 330, 30);
 }
 
 //==============================================================================
@@ -113,6 +119,9 @@ void Game::timerCallback()
 
     if (tick.sessionLengthReached && SessionRules::gameTimerRecordsSession (settings->journeyLevel))
         onTimerFinished();
+
+    if (settings->idleTicks >= AFKPopup::idleTicksBeforeShowing && ! isGameCovered())
+        showInactivityPopup();
 }
 
 void Game::onTimerFinished()
@@ -297,7 +306,29 @@ void Game::returnToFreePlay (FreePlayReturn from)
 //==============================================================================
 bool Game::keyPressed (const juce::KeyPress& key)
 {
-    return performGameKey (key);
+    // A page or popup over the game takes the keys; the controls behind it take none.
+    return isGameCovered() ? performCoverKey (key) : performGameKey (key);
+}
+
+bool Game::pressIfShown (juce::Button& button)
+{
+    if (! button.isVisible() || button.onClick == nullptr)
+        return false;
+    button.onClick();
+    return true;
+}
+
+bool Game::performCoverKey (const juce::KeyPress& key)
+{
+    using KeyboardControl::Command;
+    const auto command = KeyboardControl::pageCommandFor (key);
+
+    // The topmost cover first: the inactivity popup can rise over a page.
+    if (afkPopup.isVisible())
+        return command == Command::submit && pressIfShown (afkPopup.resumeButton);
+    if (tutorial.isVisible())
+        return command == Command::submit && pressIfShown (tutorial.nextButton);
+    return false;
 }
 
 bool Game::performGameKey (const juce::KeyPress& key)
@@ -353,4 +384,71 @@ void Game::setKeyTooltips()
     userInputView.submitButton.setTooltip (tooltip ("SUBMIT / NEXT QUESTION", isStandaloneApp ? "ENTER or SPACE" : "ENTER"));
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
+    tutorial.nextButton.setTooltip (tooltip ("NEXT", "ENTER"));
+    afkPopup.resumeButton.setTooltip (tooltip ("I'M HERE", "ENTER"));
+}
+
+void Game::startCountdownOrTour()
+{
+    auto* preferences = persistence->properties.getUserSettings();
+    if (preferences != nullptr && preferences->getBoolValue ("tutorialskip", false))
+    {
+        sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+        return;
+    }
+
+    // The countdown stands still until the tour ends.
+    addAndMakeVisible (tutorial);
+    tutorial.onFinished = [this] (bool skipNextTime) { tutorialFinished (skipNextTime); };
+}
+
+void Game::tutorialFinished (bool skipNextTime)
+{
+    settings->idleTicks = 0;
+    sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+
+    if (auto* preferences = persistence->properties.getUserSettings())
+    {
+        preferences->setValue ("tutorialskip", skipNextTime);
+        preferences->save();
+    }
+}
+
+void Game::addInactivityPopup()
+{
+    afkPopup.onResume = [this] { resumeFromInactivity(); };
+    addChildComponent (afkPopup);
+}
+
+void Game::addUpdateNotice()
+{
+    addAndMakeVisible (updateManager);
+    updateManager.checkForUpdate (CheckForUpdateManager::serviceAddress (persistence->properties.getUserSettings()));
+}
+
+bool Game::isGameCovered() const
+{
+    const auto whole = getLocalBounds();
+    for (auto* child : getChildren())
+        if (child != &background && child->isVisible() && ! whole.isEmpty() && child->getBounds().contains (whole))
+            return true;
+    return false;
+}
+
+void Game::showInactivityPopup()
+{
+    countdownRanBeforePause = sessionTimer.isTimerRunning();
+    stopTimer();
+    sessionTimer.stopTimer();
+    afkPopup.setVisible (true);
+}
+
+void Game::resumeFromInactivity()
+{
+    settings->idleTicks = 0;
+    afkPopup.setVisible (false);
+    if (countdownRanBeforePause)
+        sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+    startTimer (SessionRules::gameTimerIntervalMs);
+    countdownRanBeforePause = true;
 }

@@ -3,11 +3,14 @@
 #include "game/GameSettings.h"
 #include "game/SessionTimer.h"
 #include "game/UserInputView.h"
+#include "onboarding/AFKPopup.h"
+#include "onboarding/TutorialFlow.h"
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/GameSettingsView.h"
 #include "ui/PageChangeButton.h"
+#include "update/CheckForUpdateManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "ui/Palette.h"
@@ -89,10 +92,34 @@ public:
     PageChangeButton journeyButton { "JOURNEY" };
     juce::ImageComponent background;
 
+    // First-run tour, inactivity pause and update notice.
+    TutorialFlow tutorial { settings };
+    AFKPopup afkPopup;
+    CheckForUpdateManager updateManager;
+
+    /** Whether a page or popup lies over the whole game (the tour, the inactivity popup, the
+        journey and profile pages, the level popups): any visible child other than the
+        background that spans the game's whole area. The inactivity popup never rises then. */
+    bool isGameCovered() const;
+    /** The tour's end: counts as an interaction, starts the countdown, stores the choice at once. */
+    void tutorialFinished (bool skipNextTime);
+    /** Stops both timers and shows the inactivity popup. */
+    void showInactivityPopup();
+    /** "I'M HERE": hides the popup and restarts the timers; playback is left as it is. */
+    void resumeFromInactivity();
+
 private:
     bool performGameKey (const juce::KeyPress&);
+    bool performCoverKey (const juce::KeyPress&);
+    static bool pressIfShown (juce::Button&);
     void stepSlider (juce::Slider&, int steps);
     void setKeyTooltips();
+
+    void startCountdownOrTour();
+    void addInactivityPopup();
+    void addUpdateNotice();
+    /** A countdown that had ended (or was stopped for a level) stays stopped after the pause. */
+    bool countdownRanBeforePause = true;
 
     void judgeResponse();
     void nextQuestion();

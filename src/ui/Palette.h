@@ -8,6 +8,7 @@ namespace Gui::Palette
 inline constexpr juce::uint32 background = 0xff06201e;      // stats, journey, popups and frames
 inline constexpr juce::uint32 gameBackground = 0xff06201d;  // behind the game screen's picture
 inline constexpr juce::uint32 overlay = 0xe606201e;         // the tour's dimming layer
+inline constexpr juce::uint32 pauseDimmer = 0xb206201e;     // behind the inactivity popup: the game shows through
 inline constexpr juce::uint32 textTeal = 0xff87d7d2;        // most text
 inline constexpr juce::uint32 accentYellow = 0xfff3d54b;    // titles and highlights
 inline constexpr juce::uint32 green = 0xff52df71;           // correct answers and progress

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/XmlPersistenceInterface.h"
 #include "support/TestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,6 +42,29 @@ inline juce::Image render (juce::Component& component, const juce::String& revie
         juce::PNGImageFormat().writeImageToStream (image, out);
     }
     return image;
+}
+
+/** Delivers messages until the condition holds or the time is up; says whether it held. */
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+/** The process-wide preferences (under the test HOME), which a game screen reads when it is built. */
+inline juce::PropertiesFile& preferences()
+{
+    auto& store = XmlPersistenceInterface::getInstance();
+    store.initProperties();
+    return *store.properties.getUserSettings();
 }
 
 /** A component behind the one under test, so pictures show it on the game's background. */

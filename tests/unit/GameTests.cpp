@@ -25,6 +25,8 @@ struct GameTest : public ::testing::Test
         store.getQuestionsFile().deleteFile();
         store.getSessionsFile().deleteFile();
         processor.prepareToPlay (48000.0, 512);
+        // A returning user: no first-run tour over the screen.
+        ComponentTest::preferences().setValue ("tutorialskip", true);
         game = std::make_unique<Game> (processor);
         game->setBounds (0, 0, BandwrightAudioProcessorEditor::editorWidth, BandwrightAudioProcessorEditor::editorHeight);
         // The settings bar's three deferred notifications restart free play once each.

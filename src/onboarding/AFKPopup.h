@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/GradientRect.h"
+#include "ui/PageChangeButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** "ARE YOU THERE?": covers the whole game while play is paused for inactivity; "I'M HERE"
+    hands back to the game, which restarts its timers.
+*/
+class AFKPopup : public juce::Component
+{
+public:
+    AFKPopup();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Game-timer ticks without interaction (one minute) before the game raises the popup. */
+    static constexpr int idleTicksBeforeShowing = 12;
+
+    std::function<void()> onResume;
+    PageChangeButton resumeButton { "I'M HERE" };
+    GradientRect backgroundPanel;
+    juce::Label titleLabel { {}, "ARE YOU THERE?" };
+    juce::Label bodyLabel { {}, "It's been a while since you've interacted with the plugin, we'll pause your game for now" };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AFKPopup)
+};

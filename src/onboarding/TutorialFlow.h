@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/GameSettings.h"
+#include "ui/GradientRect.h"
+#include "ui/PageChangeButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The first-run tour: a dark layer over the whole game screen with one window cut into it
+    over the control being explained, a framed text box and "NEXT". After nine steps it hides
+    itself and reports whether "skip tutorial next time" was ticked.
+
+    The layer takes every click inside its bounds, the uncovered window included, so nothing
+    behind it can be operated while the tour runs.
+*/
+class TutorialFlow : public juce::Component
+{
+public:
+    explicit TutorialFlow (GameSettings* settings);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Lays out and fills the overlay for a step; step 9 ends the tour. */
+    void displayElementsForPhase (int step);
+
+    /** Steps 0 to 8 are shown; "NEXT" in step 8 ends the tour. */
+    static constexpr int numSteps = 9;
+
+    GradientRect textBox;
+    PageChangeButton nextButton { "NEXT" };
+    GameSettings* settings;
+    /** Called once, when the user leaves the last step; the argument: skip the tour next time. */
+    std::function<void (bool skipNextTime)> onFinished;
+    int phase = 0;
+    juce::Rectangle<int> highlightArea;
+    juce::ImageComponent logoImage;
+    juce::Label titleLabel;
+    juce::Label bodyLabel;
+    juce::ToggleButton skipToggle { "skip tutorial next time" };
+
+private:
+    void nextPressed();
+    void layOutTextBoxContents();
+
+    bool finished = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TutorialFlow)
+};
