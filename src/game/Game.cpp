@@ -4,6 +4,7 @@
 #include "game/QuestionGenerator.h"
 #include "game/ResponseJudge.h"
 #include "game/SessionRules.h"
+#include "journey/LevelEndRule.h"
 #include "plugin/LogManager.h"
 #include "plugin/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
@@ -62,6 +63,8 @@ Game::Game (BandwrightAudioProcessor& p)
     zeroBoard();
     applyNewRandomQuestionFrequency();
 
+    buildJourney();
+
     versionLabel.setText (juce::String ("V ") + versionText, juce::dontSendNotification);
     versionLabel.setFont (Gui::pixelFont (16.0f));
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (versionColour));
@@ -94,6 +97,9 @@ void Game::resized()
     journeyButton.setBounds (w - 390, 100, 170, 40);
     profileButton.setBounds (w - 190, 100, 170, 40);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
+    for (auto* overlay : std::initializer_list<juce::Component*> { &postLevelReport, &preLevelTutorial, journeyPage.get() })
+        if (overlay != nullptr)
+            overlay->setBounds (0, 0, w, h);
 }
 
 //==============================================================================
@@ -193,9 +199,14 @@ void Game::soundSourceChanged (SoundSource source)
 void Game::submitPressed (bool isSubmit)
 {
     if (isSubmit)
+    {
         judgeResponse();
+    }
     else
+    {
+        checkLevelEnd();
         nextQuestion();
+    }
 }
 
 void Game::judgeResponse()
@@ -285,4 +296,131 @@ void Game::returnToFreePlay (FreePlayReturn from)
     for (auto* menu : gameSettingsView.menus())
         menu->setSelectedId (-1, juce::dontSendNotification);
     showPauseButtonForSource();
+}
+
+//==============================================================================
+void Game::buildJourney()
+{
+    // Added hidden below the version label: the report first, the introduction over it.
+    addChildComponent (postLevelReport);
+    addChildComponent (preLevelTutorial);
+    postLevelReport.onContinue = [this] { returnToFreePlay (FreePlayReturn::afterLevel); };
+    preLevelTutorial.onStart = [this] { startLevelPlay(); };
+
+    journeyButton.onClick = [this] { openJourney(); };
+}
+
+void Game::openJourney()
+{
+    settings->isPaused = true;
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+    settings->idleTicks = 0;
+
+    sessionTimer.stopTimer();
+    stopTimer();
+
+    // Normally none is open here (the page covers this button); a page still attached goes now.
+    journeyPage = std::make_unique<JourneyPage>();
+    journeyPage->setBounds (getLocalBounds());
+    addAndMakeVisible (*journeyPage);
+
+    journeyPage->onLevelChosen = [this] (LevelAttributes level)
+    {
+        startLevel (level);
+        releaseJourneyPage();
+    };
+    journeyPage->onBack = [this]
+    {
+        returnToFreePlay (FreePlayReturn::fromJourney);
+        releaseJourneyPage();
+    };
+}
+
+void Game::releaseJourneyPage()
+{
+    // Called from inside the page's own click handler: the page must outlive that call, so it
+    // is only released once the message loop comes back here.
+    closedJourneyPage = std::move (journeyPage);
+    juce::MessageManager::callAsync ([game = juce::Component::SafePointer<Game> (this)]
+    {
+        if (game != nullptr)
+            game->closedJourneyPage.reset();
+    });
+}
+
+void Game::startLevel (const LevelAttributes& level)
+{
+    profileButton.setVisible (false);
+    setPageButtonText (journeyButton, "BACK");
+
+    settings->idleTicks = 0;
+    elapsedSessionSeconds = 0;
+
+    preLevelTutorial.configureForLevel (level);
+    preLevelTutorial.setVisible (true);
+
+    settings->correctCount = 0;
+    settings->questionCount = 0;
+    playbackControl.showPauseText();
+
+    if (level.soundSource != settings->soundSource)
+    {
+        settings->soundSource = level.soundSource;
+        processor.loadSoundSource();
+    }
+
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+
+    settings->isPaused = true;
+    settings->frequencyLevel = level.freqLevel;
+    settings->gainSetting = level.gainSetting;
+    settings->qSetting = level.qSetting;
+    settings->journeyLevel = level.levelNumber;
+}
+
+void Game::startLevelPlay()
+{
+    settings->idleTicks = 0;
+    preLevelTutorial.setVisible (false);
+
+    if (! processor.transportSource.isPlaying())
+        processor.transportSource.start();
+    settings->isPaused = false;
+
+    // The countdown stays stopped: during a level the game timer's count closes the session.
+    startTimer (SessionRules::gameTimerIntervalMs);
+
+    restartFreePlay();
+    zeroBoard();
+    applyNewRandomQuestionFrequency();
+}
+
+void Game::checkLevelEnd()
+{
+    if (settings->journeyLevel == -1 || settings->questionCount == 0)
+        return;
+
+    const auto outcome = LevelEndRule::check (settings->correctCount, settings->questionCount);
+    if (outcome == LevelEndRule::Outcome::goesOn)
+        return;
+
+    const bool passed = outcome == LevelEndRule::Outcome::passed;
+    const auto level = settings->journeyLevel;
+    const auto score = LevelEndRule::levelScore (settings->correctCount, settings->questionCount);
+
+    stopTimer();
+    postLevelReport.setVisible (true);
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+    settings->isPaused = true;
+    postLevelReport.configurePostLevelReport (level, passed, settings->questionCount, settings->correctCount);
+
+    if (passed)
+    {
+        persistence->updateLevelAsWon (level);
+        persistence->unlockLevel (level + 1);
+    }
+    persistence->updateBestScoreIfNeeded (level, score);
 }

@@ -3,6 +3,9 @@
 #include "game/GameSettings.h"
 #include "game/SessionTimer.h"
 #include "game/UserInputView.h"
+#include "journey/JourneyPage.h"
+#include "journey/PostLevelReportView.h"
+#include "journey/PreLevelTutorial.h"
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
 #include "ui/CustomLookAndFeel.h"
@@ -83,7 +86,27 @@ public:
     PageChangeButton journeyButton { "JOURNEY" };
     juce::ImageComponent background;
 
+    //==============================================================================
+    // The journey: the level popups live as long as the screen; the map is built on each
+    // opening and released after it has closed itself.
+    PostLevelReportView postLevelReport;
+    PreLevelTutorial preLevelTutorial;
+    std::unique_ptr<JourneyPage> journeyPage;
+
+    /** The journey button ("JOURNEY", or "BACK" abandoning a running level): opens the map. */
+    void openJourney();
+    /** A level chosen on the map: the pre-level popup, the level's settings, paused. */
+    void startLevel (const LevelAttributes&);
+    /** "START LEVEL": plays the level from its first question. */
+    void startLevelPlay();
+    /** In front of the next question while a level runs: ends it as passed or failed. */
+    void checkLevelEnd();
+
 private:
+    void buildJourney();
+    void releaseJourneyPage();
+    std::unique_ptr<JourneyPage> closedJourneyPage;
+
     void judgeResponse();
     void nextQuestion();
     void showPauseButtonForSource();
