@@ -308,6 +308,11 @@ void Game::buildJourney()
     preLevelTutorial.onStart = [this] { startLevelPlay(); };
 
     journeyButton.onClick = [this] { openJourney(); };
+
+    // A level still set here was running when the previous editor closed: it ends abandoned,
+    // as BACK would end it, instead of running on unseen behind free play.
+    if (settings->journeyLevel != -1)
+        returnToFreePlay (FreePlayReturn::fromJourney);
 }
 
 void Game::openJourney()

@@ -89,7 +89,9 @@ shot()
     local folder="${2:-$shots}"
     [ -n "$folder" ] || return 0
     mkdir -p "$folder"
-    import -window root -crop "${editor_w}x${editor_h}+${ox}+${oy}" "$folder/$1.png" 2>/dev/null || true
+    import -window root -crop "${editor_w}x${editor_h}+${ox}+${oy}" "$folder/$1.png" 2>/dev/null || return 0
+    # Without the screen offset the crop keeps, so picture coordinates are editor pixels.
+    convert "$folder/$1.png" +repage "$folder/$1.png" 2>/dev/null || true
 }
 
 record()

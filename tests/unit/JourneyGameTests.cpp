@@ -231,6 +231,27 @@ TEST_F (JourneyGameTest, AbandonedLevelKeepsItsAnswersAndLeavesTheFileAlone)
     EXPECT_EQ (questionsRecorded(), 9);
 }
 
+TEST_F (JourneyGameTest, EditorClosedDuringALevelReopensInFreePlay)
+{
+    chooseLevel (1);
+    ComponentTest::click (game->preLevelTutorial.startButton);
+    for (int i = 0; i < 5; ++i)
+        answer (true);
+    const auto before = levelsFile().loadFileAsString();
+
+    game = std::make_unique<Game> (processor);
+    game->setBounds (0, 0, BandwrightAudioProcessorEditor::editorWidth, BandwrightAudioProcessorEditor::editorHeight);
+    pumpMessages (60);
+
+    EXPECT_EQ (settings().journeyLevel, -1);
+    EXPECT_EQ (settings().soundSource.load(), PassThrough);
+    EXPECT_EQ (game->journeyButton.text, "JOURNEY");
+    for (int i = 0; i < 10; ++i)
+        answer (true);
+    EXPECT_FALSE (game->postLevelReport.isVisible());
+    EXPECT_EQ (levelsFile().loadFileAsString(), before);
+}
+
 TEST_F (JourneyGameTest, EveryClosedPageIsReleasedOutsideItsOwnClick)
 {
     const auto children = game->getNumChildComponents();
