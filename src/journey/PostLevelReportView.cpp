@@ -5,12 +5,8 @@
 
 PostLevelReportView::PostLevelReportView()
 {
-    LevelPopupLayout::styleLabel (titleLabel, 32.0f);
-    titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
-
-    LevelPopupLayout::styleLabel (statisticsLabel, 14.0f);
-    statisticsLabel.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
+    LevelPopupLayout::styleTitle (titleLabel);
+    LevelPopupLayout::styleRunningText (statisticsLabel);
 
     LevelPopupLayout::styleLabel (resultLabel, 24.0f);
 
@@ -39,11 +35,8 @@ void PostLevelReportView::resized()
     const auto h = getHeight();
 
     LevelPopupLayout::placeFrame (panel, titleLabel, okButton, w, h);
-
-    const auto x = w / 5 + 50;
-    const auto top = h / 5 + h / 15;
-    statisticsLabel.setBounds (x, top, 3 * w / 5, 3 * h / 5 - h / 10);
-    resultLabel.setBounds (x, top + 50, 3 * w / 5, h / 15);
+    LevelPopupLayout::placeInColumn (statisticsLabel, w, h, 0, 3 * w / 5, 3 * h / 5 - h / 10);
+    LevelPopupLayout::placeInColumn (resultLabel, w, h, 50, 3 * w / 5, h / 15);
 }
 
 void PostLevelReportView::configurePostLevelReport (int levelNumber, bool passed, int questionCount, int correctCount)

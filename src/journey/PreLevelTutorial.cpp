@@ -1,16 +1,11 @@
 #include "journey/PreLevelTutorial.h"
 
 #include "journey/LevelPopupLayout.h"
-#include "ui/Palette.h"
 
 PreLevelTutorial::PreLevelTutorial()
 {
-    LevelPopupLayout::styleLabel (titleLabel, 32.0f);
-    titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
-
-    LevelPopupLayout::styleLabel (tutorialLabel, 14.0f);
-    tutorialLabel.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
+    LevelPopupLayout::styleTitle (titleLabel);
+    LevelPopupLayout::styleRunningText (tutorialLabel);
 
     // The three settings keep the look-and-feel's own label colour.
     for (auto* label : { &sourceLabel, &gainLabel, &frequencyLabel })
@@ -44,13 +39,11 @@ void PreLevelTutorial::resized()
 
     LevelPopupLayout::placeFrame (panel, titleLabel, startButton, w, h);
 
-    const auto x = w / 5 + 50;
-    const auto top = h / 5 + h / 15;
     const auto width = 3 * w / 5 - 100;
-    tutorialLabel.setBounds (x, top, width, 3 * h / 5 - h / 10);
-    sourceLabel.setBounds (x, top + 100, width, h / 15);
-    gainLabel.setBounds (x, top + 150, width, h / 15);
-    frequencyLabel.setBounds (x, top + 200, width, h / 15);
+    LevelPopupLayout::placeInColumn (tutorialLabel, w, h, 0, width, 3 * h / 5 - h / 10);
+    LevelPopupLayout::placeInColumn (sourceLabel, w, h, 100, width, h / 15);
+    LevelPopupLayout::placeInColumn (gainLabel, w, h, 150, width, h / 15);
+    LevelPopupLayout::placeInColumn (frequencyLabel, w, h, 200, width, h / 15);
 }
 
 void PreLevelTutorial::configureForLevel (const LevelAttributes& level)

@@ -273,14 +273,27 @@ TEST (LevelButtonTexts, EveryGainSettingAndTheValuesOutside)
 }
 
 //==============================================================================
-TEST (LevelPopups, IntroductionTextsForTheLevels)
+/** A popup over the whole 1043 x 722 screen, on the game's background. */
+template <typename Popup>
+struct PopupOnScreen
 {
+    PopupOnScreen()
+    {
+        backdrop.setBounds (0, 0, 1043, 722);
+        popup.setBounds (backdrop.getLocalBounds());
+        backdrop.addAndMakeVisible (popup);
+    }
+
     CustomLookAndFeel lookAndFeel;
     ComponentTest::Backdrop backdrop;
-    backdrop.setBounds (0, 0, 1043, 722);
-    PreLevelTutorial popup;
-    popup.setBounds (backdrop.getLocalBounds());
-    backdrop.addAndMakeVisible (popup);
+    Popup popup;
+};
+
+TEST (LevelPopups, IntroductionTextsForTheLevels)
+{
+    PopupOnScreen<PreLevelTutorial> screen;
+    auto& popup = screen.popup;
+    auto& backdrop = screen.backdrop;
 
     EXPECT_EQ (popup.getIndexOfChildComponent (&popup.panel), 0);
     EXPECT_EQ (popup.getIndexOfChildComponent (&popup.frequencyLabel), 6);
@@ -341,12 +354,9 @@ TEST (LevelPopups, IntroductionTextsForTheLevels)
 
 TEST (LevelPopups, ReportOfAPassedAndAFailedLevel)
 {
-    CustomLookAndFeel lookAndFeel;
-    ComponentTest::Backdrop backdrop;
-    backdrop.setBounds (0, 0, 1043, 722);
-    PostLevelReportView report;
-    report.setBounds (backdrop.getLocalBounds());
-    backdrop.addAndMakeVisible (report);
+    PopupOnScreen<PostLevelReportView> screen;
+    auto& report = screen.popup;
+    auto& backdrop = screen.backdrop;
 
     EXPECT_EQ (report.getIndexOfChildComponent (&report.okButton), 4);
     EXPECT_EQ (report.resultLabel.getBounds(), juce::Rectangle<int> (258, 242, 625, 48));
