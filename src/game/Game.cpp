@@ -10,6 +10,8 @@
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
 
+#include <limits>
+
 Game::Game (BandwrightAudioProcessor& p)
     : processor (p),
       settings (&p.gameSettings),
@@ -425,7 +427,8 @@ void Game::checkLevelEnd()
     if (passed)
     {
         persistence->updateLevelAsWon (level);
-        persistence->unlockLevel (level + 1);
+        if (level < std::numeric_limits<int>::max()) // a hand-edited number at the limit has no next level
+            persistence->unlockLevel (level + 1);
     }
     persistence->updateBestScoreIfNeeded (level, score);
 }

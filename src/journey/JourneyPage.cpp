@@ -16,7 +16,7 @@ JourneyPage::JourneyPage()
 
     // Read once for the label and once for the buttons, so each reflects the file on its own.
     currentLevel = persistence->getCurrentLevel();
-    levelLabel.setText ("LEVEL " + juce::String (currentLevel + 1), juce::dontSendNotification);
+    levelLabel.setText ("LEVEL " + juce::String (static_cast<juce::int64> (currentLevel) + 1), juce::dontSendNotification);
 
     for (auto [label, colour] : { std::pair { &journeyLabel, Gui::Palette::accentYellow },
                                   std::pair { &levelLabel, Gui::Palette::textTeal } })
@@ -75,7 +75,9 @@ void JourneyPage::resized()
 
     viewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::all);
     viewport.setScrollBarsShown (false, true);
-    viewport.setViewPosition (buttonPitch * currentLevel - viewOffset, 0);
+    // 64-bit: a hand-edited LevelNumber may be as large as an int holds; the viewport clamps.
+    const auto position = static_cast<juce::int64> (buttonPitch) * currentLevel - viewOffset;
+    viewport.setViewPosition (static_cast<int> (juce::jlimit<juce::int64> (0, 9 * w, position)), 0);
 }
 
 void JourneyPage::levelClicked (size_t index)
@@ -85,8 +87,9 @@ void JourneyPage::levelClicked (size_t index)
 
     // The file as it is now, not as it was when the page opened: a level gone or locked since
     // then does nothing.
+    // A negative number (a hand-edited file) would read as free play (-1) once running.
     const auto level = persistence->getLevel (levelButtons[index]->levelNumber);
-    if (! level.has_value() || ! level->isUnlocked)
+    if (! level.has_value() || ! level->isUnlocked || level->levelNumber < 0)
         return;
 
     if (onLevelChosen != nullptr)

@@ -138,7 +138,7 @@ void LevelButton::paintOverChildren (juce::Graphics& g)
     g.drawText (juce::String (bestScore) + "%", badge, juce::Justification::centred, true);
 
     g.setColour (juce::Colour (Gui::Palette::textTeal));
-    g.drawText (juce::String (levelNumber + 1), juce::Rectangle<int> (10, 0, w - 40, 20), juce::Justification::centred, true);
+    g.drawText (juce::String (static_cast<juce::int64> (levelNumber) + 1), juce::Rectangle<int> (10, 0, w - 40, 20), juce::Justification::centred, true);
 
     g.setFont (font.withHeight (14.0f));
     g.drawText (sourceLabelText, juce::Rectangle<int> (10, h - 70, w - 40, 40), juce::Justification::centred, true);

@@ -42,6 +42,6 @@ void paintBackdrop (juce::Graphics& g)
 
 juce::String titleText (int levelNumber)
 {
-    return "Level " + juce::String (levelNumber + 1);
+    return "Level " + juce::String (static_cast<juce::int64> (levelNumber) + 1);
 }
 } // namespace LevelPopupLayout

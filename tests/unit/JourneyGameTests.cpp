@@ -166,6 +166,8 @@ TEST_F (JourneyGameTest, LevelEndEffectsOnTheLevelsFile)
           both (both (level (3, "IsCompleted", "1"), level (4, "IsUnlocked", "1")), level (3, "BestScore", "100")), "PASS" },
         { "pass of the last level", none, 44, 10, 10,
           both (level (44, "IsCompleted", "1"), level (44, "BestScore", "100")), "PASS" },
+        { "pass of a level numbered at the limit", level (44, "LevelNumber", "2147483647"), 2147483647, 10, 10,
+          both (level (44, "IsCompleted", "1"), level (44, "BestScore", "100")), "PASS" },
         { "fail raises the best score", level (3, "BestScore", "20"), 3, 4, 10, level (3, "BestScore", "40"), "FAIL" },
         { "fail never lowers it", level (3, "BestScore", "90"), 3, 23, 30, none, "FAIL" },
         { "goes on", none, 3, 7, 10, none, nullptr },

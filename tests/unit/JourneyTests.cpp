@@ -233,11 +233,19 @@ TEST_F (JourneyPageTest, HandEditedLevelsGiveTheButtonsThatCanBeRead)
   <Level LevelNumber="x" IsUnlocked="yes" Source="Tuba" FreqLevel="7" GainSetting="g12dbboost"/>
   <Level LevelNumber="2" IsUnlocked="0" TutorialText="second copy" ExtraLevelUnlock="99"/>
   <Note/>
+  <Level LevelNumber="-3" IsUnlocked="1"/>
+  <Level LevelNumber="99999999999" IsUnlocked="1"/>
 </Levels>)");
     open();
 
-    ASSERT_EQ (page->levelButtons.size(), 5u);
-    EXPECT_EQ (page->levelLabel.getText(), "LEVEL 3");
+    ASSERT_EQ (page->levelButtons.size(), 7u);
+    EXPECT_EQ (page->levelLabel.getText(), "LEVEL 2147483648");
+    EXPECT_EQ (page->viewport.getViewPositionX(), page->content.getWidth() - page->viewport.getMaximumVisibleWidth());
+    ComponentTest::render (button (6), {});
+
+    // A negative number would run as free play: it does not start.
+    clickLevel (5);
+    EXPECT_FALSE (chosen.has_value());
     EXPECT_EQ (button (0).levelNumber, 2);
     EXPECT_EQ (button (0).sourceLabelText, "Drums");
     EXPECT_EQ (button (1).bestScore, 0);
