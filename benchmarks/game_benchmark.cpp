@@ -1,7 +1,8 @@
 // The game screen's costs on the message thread, with a long history on disk:
 // building Game (what opening the editor costs), one submit (judge + append to a questions file
 // of 10,000 records), and every other operation a user triggers during play. The largest of these
-// is the longest time the message thread is busy on one click. Times are wall-clock: file writes
+// is the longest time the message thread is busy on one click. The journey adds opening the level
+// map and the store updates at a level's end. Times are wall-clock: file writes
 // and waits for the audio thread keep the message thread as busy as computing does.
 
 #include "game/Game.h"
@@ -251,6 +252,41 @@ void BM_GameTimerTick (benchmark::State& state)
         game->timerCallback();
     }
 }
+
+// Opening the journey: reads the levels file twice and builds the 45 level buttons.
+void BM_OpenJourney (benchmark::State& state)
+{
+    auto game = makeGame();
+    for (auto _ : state)
+    {
+        game->openJourney();
+        state.PauseTiming();
+        game->journeyPage.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The end of a level with its store updates: a pass rewrites Levels.xml three times, a fail once.
+void levelEnd (benchmark::State& state, int correctCount)
+{
+    auto game = makeGame();
+    const auto levels = XmlPersistenceInterface::getInstance().getLevelsFile();
+    const auto original = levels.loadFileAsString();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        levels.replaceWithText (original);
+        game->settings->journeyLevel = 3;
+        game->settings->correctCount = correctCount;
+        game->settings->questionCount = 10;
+        state.ResumeTiming();
+        game->checkLevelEnd();
+    }
+    game->settings->journeyLevel = -1;
+}
+
+void BM_LevelEndPass (benchmark::State& state) { levelEnd (state, 10); }
+void BM_LevelEndFail (benchmark::State& state) { levelEnd (state, 2); }
 } // namespace
 
 BENCHMARK (BM_BuildGame)->Unit (benchmark::kMillisecond)->UseRealTime();
@@ -262,5 +298,8 @@ BENCHMARK (BM_LeaveRecording)->Unit (benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK (BM_PressQuestion)->Unit (benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK (BM_DialFrequency)->Unit (benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK (BM_GameTimerTick)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (BM_OpenJourney)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_LevelEndPass)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_LevelEndFail)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,10 +5,13 @@
 #include "game/QuestionGenerator.h"
 #include "game/ResponseJudge.h"
 #include "game/SessionRules.h"
+#include "journey/LevelEndRule.h"
 #include "plugin/LogManager.h"
 #include "plugin/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
+
+#include <limits>
 
 Game::Game (BandwrightAudioProcessor& p)
     : processor (p),
@@ -66,6 +69,7 @@ Game::Game (BandwrightAudioProcessor& p)
     applyNewRandomQuestionFrequency();
 
     addInactivityPopup();
+    buildJourney();
     addUpdateNotice();
 
     versionLabel.setText (juce::String ("V ") + versionText, juce::dontSendNotification);
@@ -107,6 +111,10 @@ void Game::resized()
     tutorial.setBounds (0, 0, w, h);
     afkPopup.setBounds (0, 0, w, h);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
+
+    for (auto* overlay : std::initializer_list<juce::Component*> { &postLevelReport, &preLevelTutorial, journeyPage.get() })
+        if (overlay != nullptr)
+            overlay->setBounds (0, 0, w, h);
 }
 
 //==============================================================================
@@ -209,9 +217,14 @@ void Game::soundSourceChanged (SoundSource source)
 void Game::submitPressed (bool isSubmit)
 {
     if (isSubmit)
+    {
         judgeResponse();
+    }
     else
+    {
+        checkLevelEnd();
         nextQuestion();
+    }
 }
 
 void Game::judgeResponse()
@@ -328,6 +341,23 @@ bool Game::performCoverKey (const juce::KeyPress& key)
         return command == Command::submit && pressIfShown (afkPopup.resumeButton);
     if (tutorial.isVisible())
         return command == Command::submit && pressIfShown (tutorial.nextButton);
+    if (preLevelTutorial.isVisible())
+        return command == Command::submit && pressIfShown (preLevelTutorial.startButton);
+    if (postLevelReport.isVisible())
+        return command == Command::submit && pressIfShown (postLevelReport.okButton);
+
+    if (journeyPage != nullptr && journeyPage->isVisible())
+    {
+        if (command == Command::back)
+            return pressIfShown (journeyPage->backButton);
+        if (command == Command::scrollLeft || command == Command::scrollRight)
+        {
+            auto& view = journeyPage->viewport;
+            const auto step = command == Command::scrollLeft ? -journeyScrollStep : journeyScrollStep;
+            view.setViewPosition (view.getViewPositionX() + step, view.getViewPositionY());
+            return true;
+        }
+    }
     return false;
 }
 
@@ -385,6 +415,8 @@ void Game::setKeyTooltips()
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
     tutorial.nextButton.setTooltip (tooltip ("NEXT", "ENTER"));
+    preLevelTutorial.startButton.setTooltip (tooltip ("START LEVEL", "ENTER"));
+    postLevelReport.okButton.setTooltip (tooltip ("OK", "ENTER"));
     afkPopup.resumeButton.setTooltip (tooltip ("I'M HERE", "ENTER"));
 }
 
@@ -451,4 +483,138 @@ void Game::resumeFromInactivity()
         sessionTimer.startTimer (SessionRules::countdownIntervalMs);
     startTimer (SessionRules::gameTimerIntervalMs);
     countdownRanBeforePause = true;
+}
+
+void Game::buildJourney()
+{
+    // Added hidden below the version label: the report first, the introduction over it.
+    addChildComponent (postLevelReport);
+    addChildComponent (preLevelTutorial);
+    postLevelReport.onContinue = [this] { returnToFreePlay (FreePlayReturn::afterLevel); };
+    preLevelTutorial.onStart = [this] { startLevelPlay(); };
+
+    journeyButton.onClick = [this] { openJourney(); };
+
+    // A level still set here was running when the previous editor closed: it ends abandoned,
+    // as BACK would end it, instead of running on unseen behind free play.
+    if (settings->journeyLevel != -1)
+        returnToFreePlay (FreePlayReturn::fromJourney);
+}
+
+void Game::openJourney()
+{
+    settings->isPaused = true;
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+    settings->idleTicks = 0;
+
+    sessionTimer.stopTimer();
+    stopTimer();
+
+    // Normally none is open here (the page covers this button); a page still attached goes now.
+    journeyPage = std::make_unique<JourneyPage>();
+    journeyPage->setBounds (getLocalBounds());
+    addAndMakeVisible (*journeyPage);
+    KeyboardControl::keepFocusOff (*journeyPage);
+    journeyPage->backButton.setTooltip (KeyboardControl::tooltip ("BACK", "ESC"));
+
+    journeyPage->onLevelChosen = [this] (LevelAttributes level)
+    {
+        startLevel (level);
+        releaseJourneyPage();
+    };
+    journeyPage->onBack = [this]
+    {
+        returnToFreePlay (FreePlayReturn::fromJourney);
+        releaseJourneyPage();
+    };
+}
+
+void Game::releaseJourneyPage()
+{
+    // Called from inside the page's own click handler: the page must outlive that call, so it
+    // is only released once the message loop comes back here.
+    closedJourneyPage = std::move (journeyPage);
+    juce::MessageManager::callAsync ([game = juce::Component::SafePointer<Game> (this)]
+    {
+        if (game != nullptr)
+            game->closedJourneyPage.reset();
+    });
+}
+
+void Game::startLevel (const LevelAttributes& level)
+{
+    profileButton.setVisible (false);
+    setPageButtonText (journeyButton, "BACK");
+
+    settings->idleTicks = 0;
+    elapsedSessionSeconds = 0;
+
+    preLevelTutorial.configureForLevel (level);
+    preLevelTutorial.setVisible (true);
+
+    settings->correctCount = 0;
+    settings->questionCount = 0;
+    playbackControl.showPauseText();
+
+    if (level.soundSource != settings->soundSource)
+    {
+        settings->soundSource = level.soundSource;
+        processor.loadSoundSource();
+    }
+
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+
+    settings->isPaused = true;
+    settings->frequencyLevel = level.freqLevel;
+    settings->gainSetting = level.gainSetting;
+    settings->qSetting = level.qSetting;
+    settings->journeyLevel = level.levelNumber;
+}
+
+void Game::startLevelPlay()
+{
+    settings->idleTicks = 0;
+    preLevelTutorial.setVisible (false);
+
+    if (! processor.transportSource.isPlaying())
+        processor.transportSource.start();
+    settings->isPaused = false;
+
+    // The countdown stays stopped: during a level the game timer's count closes the session.
+    startTimer (SessionRules::gameTimerIntervalMs);
+
+    restartFreePlay();
+    zeroBoard();
+    applyNewRandomQuestionFrequency();
+}
+
+void Game::checkLevelEnd()
+{
+    if (settings->journeyLevel == -1 || settings->questionCount == 0)
+        return;
+
+    const auto outcome = LevelEndRule::check (settings->correctCount, settings->questionCount);
+    if (outcome == LevelEndRule::Outcome::goesOn)
+        return;
+
+    const bool passed = outcome == LevelEndRule::Outcome::passed;
+    const auto level = settings->journeyLevel;
+    const auto score = LevelEndRule::levelScore (settings->correctCount, settings->questionCount);
+
+    stopTimer();
+    postLevelReport.setVisible (true);
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+    settings->isPaused = true;
+    postLevelReport.configurePostLevelReport (level, passed, settings->questionCount, settings->correctCount);
+
+    if (passed)
+    {
+        persistence->updateLevelAsWon (level);
+        if (level < std::numeric_limits<int>::max()) // a hand-edited number at the limit has no next level
+            persistence->unlockLevel (level + 1);
+    }
+    persistence->updateBestScoreIfNeeded (level, score);
 }

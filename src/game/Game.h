@@ -5,6 +5,10 @@
 #include "game/UserInputView.h"
 #include "onboarding/AFKPopup.h"
 #include "onboarding/TutorialFlow.h"
+
+#include "journey/JourneyPage.h"
+#include "journey/PostLevelReportView.h"
+#include "journey/PreLevelTutorial.h"
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
 #include "ui/CustomLookAndFeel.h"
@@ -73,6 +77,8 @@ public:
     static constexpr juce::uint32 scoreColour = Gui::Palette::accentYellow;
     static constexpr juce::uint32 versionColour = Gui::Palette::textTeal;
 
+    /** Left and Right on the journey map move by one level. */
+    static constexpr int journeyScrollStep = 200;
     /** In the standalone app there is no host transport, so Space may submit. */
     bool isStandaloneApp = false;
     int elapsedSessionSeconds = 0;
@@ -108,6 +114,22 @@ public:
     /** "I'M HERE": hides the popup and restarts the timers; playback is left as it is. */
     void resumeFromInactivity();
 
+    //==============================================================================
+    // The journey: the level popups live as long as the screen; the map is built on each
+    // opening and released after it has closed itself.
+    PostLevelReportView postLevelReport;
+    PreLevelTutorial preLevelTutorial;
+    std::unique_ptr<JourneyPage> journeyPage;
+
+    /** The journey button ("JOURNEY", or "BACK" abandoning a running level): opens the map. */
+    void openJourney();
+    /** A level chosen on the map: the pre-level popup, the level's settings, paused. */
+    void startLevel (const LevelAttributes&);
+    /** "START LEVEL": plays the level from its first question. */
+    void startLevelPlay();
+    /** In front of the next question while a level runs: ends it as passed or failed. */
+    void checkLevelEnd();
+
 private:
     bool performGameKey (const juce::KeyPress&);
     bool performCoverKey (const juce::KeyPress&);
@@ -120,6 +142,10 @@ private:
     void addUpdateNotice();
     /** A countdown that had ended (or was stopped for a level) stays stopped after the pause. */
     bool countdownRanBeforePause = true;
+
+    void buildJourney();
+    void releaseJourneyPage();
+    std::unique_ptr<JourneyPage> closedJourneyPage;
 
     void judgeResponse();
     void nextQuestion();

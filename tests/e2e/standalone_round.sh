@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One free-play round in the real standalone window, as a returning user plays it: choose white noise,
+# One free-play round in the real standalone window, as a new user plays it: choose white noise,
 # listen to BYPASS and QUESTION, find the boosted band in the app's own output, dial that band,
 # submit, and find the answer recorded in Questions.xml.
 #
@@ -10,35 +10,11 @@ set -euo pipefail
 app="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/standalone_common.sh"
+source "$here/standalone_lib.sh"
 
-start_jack
 # A returning user: the round starts without the first-run tour.
 skip_tour
 start_app
-
-record()
-{
-    jack_rec -f "$work/$1.wav" -d "${2:-3}" -b 16 "${ports[@]}" >"$work/jack_rec.log" 2>&1 || fail "jack_rec failed"
-}
-
-# RMS level in dB of a band around a centre frequency (a third of an octave wide), both channels.
-# With 4 s of noise the narrowest band (125 Hz) differs by up to about 1.5 dB between two takes;
-# the limits below leave a wide margin around what a correct round gives.
-band_db()
-{
-    local lo hi
-    lo=$(awk -v f="$2" 'BEGIN { printf "%d", f / 2^(1/6) }')
-    hi=$(awk -v f="$2" 'BEGIN { printf "%d", f * 2^(1/6) }')
-    # A long filter keeps the band's skirts narrow: sox's default transition band is kilohertz
-    # wide at this rate and would dilute a low band with the flat noise around it.
-    sox "$work/$1.wav" -n remix 1,2 sinc -n 32767 "$lo-$hi" stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
-}
-
-overall_db()
-{
-    sox "$work/$1.wav" -n remix 1,2 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
-}
 
 shot fresh
 
@@ -58,16 +34,7 @@ click 325 275 0.6
 shot question
 record question 4
 
-best_freq=""
-best_rise=-100
-report=""
-for f in 125 1000 8000; do
-    rise=$(awk -v q="$(band_db question "$f")" -v b="$(band_db bypass "$f")" 'BEGIN { printf "%.2f", q - b }')
-    report="$report $f Hz: ${rise} dB;"
-    if awk -v r="$rise" -v best="$best_rise" 'BEGIN { exit !(r > best) }'; then
-        best_rise="$rise"; best_freq="$f"
-    fi
-done
+band_rises question bypass
 echo "band rises under QUESTION:$report"
 
 # The default game asks a 12 dB boost: the question's band rises by roughly that (the band is
@@ -75,17 +42,11 @@ echo "band rises under QUESTION:$report"
 awk -v r="$best_rise" 'BEGIN { exit !(r > 7 && r < 13.5) }' || fail "no band rose by about 12 dB:$report"
 for f in 125 1000 8000; do
     [ "$f" = "$best_freq" ] && continue
-    rise=$(awk -v q="$(band_db question "$f")" -v b="$(band_db bypass "$f")" 'BEGIN { printf "%.2f", q - b }')
-    awk -v r="$rise" 'BEGIN { exit !(r > -4 && r < 4) }' || fail "the $f Hz band moved by $rise dB as well"
+    awk -v r="${rises[$f]}" 'BEGIN { exit !(r > -4 && r < 4) }' || fail "the $f Hz band moved by ${rises[$f]} dB as well"
 done
 
-# Dial the heard band on the frequency slider (three positions across 210 … 670) and submit.
-case "$best_freq" in
-    125) slider_x=287 ;;
-    1000) slider_x=440 ;;
-    8000) slider_x=593 ;;
-esac
-click "$slider_x" 522 0.5
+# Dial the heard band on the frequency slider and submit.
+click "$(slider_x_for "$best_freq")" 522 0.5
 shot dialled
 click 440 592 0.3
 shot verdict

@@ -10,7 +10,7 @@ set -euo pipefail
 app="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/standalone_common.sh"
+source "$here/standalone_lib.sh"
 
 # Places in editor pixels: the journey button (a bright pill, mean brightness about 0.67; about
 # 0.16 under the dark layer) and the countdown's digits.

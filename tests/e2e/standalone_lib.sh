@@ -1,11 +1,12 @@
-# Shared by the real-window tests (sourced, not run): a private dummy JACK server, the
-# standalone app under it, the editor's place on screen, and clicks, screenshots and
-# brightness readings in editor pixels.
+# Shared by the real-window tests of the standalone app (sourced, not run): a dummy JACK server,
+# the app in its window under Xvfb, clicks at editor pixels, screenshots and brightness readings,
+# recordings of the app's output and band levels measured in them. Source it, then call start_app.
 #
-# The sourcing script sets $app (the standalone app) and $shots (a folder for screenshots,
-# or empty) and runs under tests/with-test-env.sh (fresh HOME, Xvfb when there is no display).
+# Expects $app (the standalone app) and $shots (screenshot folder, may be empty) to be set, and
+# runs under tests/with-test-env.sh (fresh HOME, Xvfb when there is no display).
 
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../scripts/folders.sh"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/folders.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bandwright-e2e.XXXXXX")"
 # A server name of our own, so that parallel runs and other JACK users never meet.
@@ -54,25 +55,29 @@ wait_for()
     done
 }
 
-start_jack()
-{
-    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-    jackd_pid=$!
-    wait_for 15 jack_lsp || fail "the JACK server did not start"
-}
-
 app_ports()
 {
     jack_lsp 2>/dev/null | grep -v '^system:' | grep -E ':out_[12]$' | head -n 2
 }
 has_ports() { [ "$(app_ports | wc -l)" -eq 2 ]; }
 
-# Starts the app, waits for its JACK outputs and its window, and finds the editor on screen:
-# sets $ports, $window and the editor's top left corner $ox, $oy.
+# The private JACK server, once per test.
+start_jack()
+{
+    [ -z "$jackd_pid" ] || return 0
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+    jackd_pid=$!
+    wait_for 15 jack_lsp || fail "the JACK server did not start"
+}
+
+# Starts the JACK server (if needed) and the app, waits for its outputs and its window, and sets
+# ports (the app's two outputs), window, and ox, oy (the editor's top left on the screen).
 start_app()
 {
+    start_jack
     "$app" >>"$work/app.log" 2>&1 &
     app_pid=$!
+
     wait_for 30 has_ports || fail "the app did not open its JACK outputs"
     wait_for 30 xdotool search --onlyvisible --name '^Bandwright' || fail "the app's window did not appear"
     mapfile -t ports < <(app_ports)
@@ -109,11 +114,15 @@ click()
     sleep "${3:-0.5}"
 }
 
+# The editor's picture, into the screenshot folder ($2 = another folder).
 shot()
 {
-    [ -n "$shots" ] || return 0
-    mkdir -p "$shots"
-    import -window root -crop "${editor_w}x${editor_h}+${ox}+${oy}" "$shots/$1.png" 2>/dev/null || true
+    local folder="${2:-$shots}"
+    [ -n "$folder" ] || return 0
+    mkdir -p "$folder"
+    import -window root -crop "${editor_w}x${editor_h}+${ox}+${oy}" "$folder/$1.png" 2>/dev/null || return 0
+    # Without the screen offset the crop keeps, so picture coordinates are editor pixels.
+    convert "$folder/$1.png" +repage "$folder/$1.png" 2>/dev/null || true
 }
 
 # Saves a region of the editor (x y w h in editor pixels) to $work/<name>.png.
@@ -134,4 +143,57 @@ brightness()
 pixels_changed()
 {
     compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | awk '{ print int($1) }'
+}
+
+record()
+{
+    jack_rec -f "$work/$1.wav" -d "${2:-3}" -b 16 "${ports[@]}" >"$work/jack_rec.log" 2>&1 || fail "jack_rec failed"
+}
+
+# RMS level in dB of a band around a centre frequency (a third of an octave wide), both channels.
+# With 4 s of noise the narrowest band (125 Hz) differs by up to about 1.5 dB between two takes;
+# the limits the tests use leave a wide margin around what a correct round gives.
+band_db()
+{
+    local lo hi
+    lo=$(awk -v f="$2" 'BEGIN { printf "%d", f / 2^(1/6) }')
+    hi=$(awk -v f="$2" 'BEGIN { printf "%d", f * 2^(1/6) }')
+    # A long filter keeps the band's skirts narrow: sox's default transition band is kilohertz
+    # wide at this rate and would dilute a low band with the flat noise around it.
+    sox "$work/$1.wav" -n remix 1,2 sinc -n 32767 "$lo-$hi" stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
+}
+
+overall_db()
+{
+    sox "$work/$1.wav" -n remix 1,2 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
+}
+
+# The rise of each band of the three-frequency set from recording $2 (flat) to $1, as
+# rises[freq], the band that rose most in best_freq / best_rise, and all of them in report.
+band_rises()
+{
+    best_freq=""
+    best_rise=-100
+    report=""
+    declare -gA rises=()
+    local f rise
+    for f in 125 1000 8000; do
+        rise=$(awk -v q="$(band_db "$1" "$f")" -v b="$(band_db "$2" "$f")" 'BEGIN { printf "%.2f", q - b }')
+        rises[$f]="$rise"
+        report="$report $f Hz: ${rise} dB;"
+        if awk -v r="$rise" -v best="$best_rise" 'BEGIN { exit !(r > best) }'; then
+            best_rise="$rise"; best_freq="$f"
+        fi
+    done
+}
+
+# Where the frequency slider shows each band of the three-frequency set (210 … 670).
+slider_x_for()
+{
+    case "$1" in
+        125) echo 287 ;;
+        1000) echo 440 ;;
+        8000) echo 593 ;;
+        *) fail "no slider position for $1 Hz" ;;
+    esac
 }

@@ -1,0 +1,160 @@
+#include "journey/LevelButton.h"
+
+#include "BinaryData.h"
+#include "ui/FontManager.h"
+#include "ui/Palette.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+juce::Image embedded (const char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+} // namespace
+
+LevelButton::LevelButton (const LevelAttributes& level)
+    : font (Gui::pixelFont()),
+      unlocked (level.isUnlocked),
+      completed (level.isCompleted),
+      mastered (level.isMastered),
+      sourceLabelText (sourceText (level.soundSource)),
+      gainLabelText (gainText (static_cast<int> (level.gainSetting))),
+      frequencyLabelText (frequencyText (level.freqLevel)),
+      bestScore (level.bestScore),
+      levelNumber (level.levelNumber)
+{
+    setButtonText ({});
+
+    if (unlocked)
+    {
+        unlockedImage = embedded (BinaryData::level_open_png, BinaryData::level_open_pngSize);
+        addPicture (unlockedPicture, unlockedImage, true);
+    }
+    else
+    {
+        lockedImage = embedded (BinaryData::level_locked_png, BinaryData::level_locked_pngSize);
+        addPicture (lockedPicture, lockedImage, true);
+    }
+
+    // The star keeps its own clicks: pressing the mark does not start the level.
+    if (mastered)
+    {
+        starImage = embedded (BinaryData::star_png, BinaryData::star_pngSize);
+        addPicture (star, starImage, false);
+    }
+
+    arrowImage = embedded (BinaryData::arrow_png, BinaryData::arrow_pngSize);
+    addPicture (arrow, arrowImage, true);
+
+    if (level.extraLevelUnlock > 0)
+    {
+        branchArrowImage = embedded (BinaryData::arrow_diagonal_png, BinaryData::arrow_diagonal_pngSize);
+        addPicture (branchArrow, branchArrowImage, true);
+    }
+}
+
+void LevelButton::addPicture (juce::ImageComponent& picture, const juce::Image& image, bool passesClicksOn)
+{
+    picture.setImage (image);
+    addAndMakeVisible (picture);
+    if (passesClicksOn)
+        picture.setInterceptsMouseClicks (false, false);
+}
+
+juce::String LevelButton::sourceText (SoundSource source)
+{
+    // The journey's own sources; the host input and the other recordings read "Unknown".
+    static const std::array<std::pair<SoundSource, const char*>, 6> texts { {
+        { WhiteNoise, "White Noise" },
+        { FullMix1, "Full Mix" },
+        { Drums1, "Drums" },
+        { Piano1, "Piano" },
+        { Voice1, "Voice" },
+        { AcousticGtr1, "Acoustic Guitar" },
+    } };
+
+    for (const auto& [key, text] : texts)
+        if (key == source)
+            return text;
+
+    return "Unknown";
+}
+
+juce::String LevelButton::gainText (int gainSetting)
+{
+    static const std::array<const char*, 18> texts {
+        "12db Boost", "12db Cut", "12db Boost & Cut",
+        "9db Boost", "9db Cut", "9db Boost & Cut",
+        "6db Boost", "6db Cut", "6db Boost & Cut",
+        "3db Boost", "3db Cut", "3db Boost & Cut",
+        "12 or 6db Boost", "12 or 6db Cut", "12 or 6db Boost & Cut",
+        "6 or 3db Boost", "6 or 3db Cut", "6 or 3db Boost & Cut"
+    };
+
+    if (gainSetting < 0 || gainSetting >= static_cast<int> (texts.size()))
+        return "Unknown";
+
+    return texts[static_cast<size_t> (gainSetting)];
+}
+
+juce::String LevelButton::frequencyText (int freqLevel)
+{
+    switch (freqLevel)
+    {
+        case 0:  return "3 frequencies";
+        case 1:  return "9 frequencies";
+        case 2:  return "25 frequencies";
+        default: return "Unknown";
+    }
+}
+
+void LevelButton::paint (juce::Graphics&)
+{
+    // No background of its own: the pictures and the badge are the button.
+}
+
+void LevelButton::paintOverChildren (juce::Graphics& g)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    const juce::Rectangle<float> badge (15.0f, 40.0f, static_cast<float> (w - 45), static_cast<float> (h / 6));
+    const auto corner = static_cast<float> (h / 12);
+
+    g.setColour (juce::Colour (Gui::Palette::background));
+    g.fillRoundedRectangle (badge, corner);
+
+    // The gradient's end point swaps height and width on purpose: it runs down the badge.
+    g.setGradientFill (juce::ColourGradient (juce::Colour (Gui::Palette::outlineYellow), 20.0f, 40.0f,
+                                             juce::Colour (Gui::Palette::paleCyan),
+                                             static_cast<float> (h) * 0.125f, static_cast<float> (w - 40), false));
+    g.drawRoundedRectangle (badge, corner, 2.0f);
+
+    g.setFont (font.withHeight (20.0f));
+    g.setColour (juce::Colour (Gui::Palette::green));
+    g.drawText (juce::String (bestScore) + "%", badge, juce::Justification::centred, true);
+
+    g.setColour (juce::Colour (Gui::Palette::textTeal));
+    g.drawText (juce::String (static_cast<juce::int64> (levelNumber) + 1), juce::Rectangle<int> (10, 0, w - 40, 20), juce::Justification::centred, true);
+
+    g.setFont (font.withHeight (14.0f));
+    g.drawText (sourceLabelText, juce::Rectangle<int> (10, h - 70, w - 40, 40), juce::Justification::centred, true);
+    g.setColour (juce::Colour (Gui::Palette::accentYellow));
+    g.drawText (gainLabelText, juce::Rectangle<int> (10, h - 50, w - 40, 40), juce::Justification::centred, true);
+    g.drawText (frequencyLabelText, juce::Rectangle<int> (10, h - 30, w - 40, 40), juce::Justification::centred, true);
+}
+
+void LevelButton::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    lockedPicture.setBounds (26, 60, w - 60, 2 * h / 3 - 40);
+    unlockedPicture.setBounds (26, 60, w - 60, 2 * h / 3 - 40);
+    star.setBounds (5, 5, 20, 20);
+    arrow.setBounds (w - 25, h / 2 - 20, 25, 25);
+    branchArrow.setBounds (w - 40, 10, 25, 25);
+}

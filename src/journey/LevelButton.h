@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/LevelAttributes.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One level on the journey map: its picture (lock or play), the star when mastered, the
+    arrows to the next level and to a branch level, and the badge with the best score, the
+    level's number and its settings drawn over them.
+*/
+class LevelButton : public juce::TextButton
+{
+public:
+    explicit LevelButton (const LevelAttributes& level);
+
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    /** "White Noise", "Full Mix", ...; "Unknown" for any other source. */
+    static juce::String sourceText (SoundSource);
+    /** "12db Boost" ... "6 or 3db Boost & Cut"; "Unknown" outside the 18 settings. */
+    static juce::String gainText (int gainSetting);
+    /** "3 frequencies", "9 frequencies", "25 frequencies"; "Unknown" otherwise. */
+    static juce::String frequencyText (int freqLevel);
+
+    juce::Image lockedImage;
+    juce::ImageComponent lockedPicture;
+    juce::Image unlockedImage;
+    juce::ImageComponent unlockedPicture;
+    juce::Image starImage;
+    juce::ImageComponent star;
+    juce::Image arrowImage;
+    juce::ImageComponent arrow;
+    juce::Image branchArrowImage;
+    juce::ImageComponent branchArrow;
+    juce::Font font;
+    bool unlocked = false;
+    bool completed = false;
+    bool mastered = false;
+    juce::String sourceLabelText;
+    juce::String gainLabelText;
+    juce::String frequencyLabelText;
+    int bestScore = 0;
+    int levelNumber = 0;
+
+private:
+    void addPicture (juce::ImageComponent&, const juce::Image&, bool passesClicksOn);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelButton)
+};
