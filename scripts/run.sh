@@ -73,7 +73,7 @@ trap 'rm -f "$entry"' EXIT
 cat >"$entry" <<ENTRY
 [Desktop Entry]
 Type=Application
-Version=1.5
+Version=1.4
 Name=Bandwright
 GenericName=EQ Ear Trainer
 Comment=Learn to hear which frequency an equaliser boosts or cuts

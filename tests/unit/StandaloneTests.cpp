@@ -66,7 +66,9 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
         SCOPED_TRACE (c.what);
         TestSupport::ScopedTempHome home;
         if (c.recordings)
+        {
             ASSERT_TRUE (installFullMix());
+        }
 
         auto processor = makeProcessor (c.type);
         EXPECT_EQ (processor->freePlaySoundSource(), c.expected);
