@@ -84,14 +84,14 @@ juce::MemoryBlock savedState (juce::AudioPluginInstance& plugin)
     return state;
 }
 
-/** A constant input through the plug-in: pass-through at the output knob's 0.8 gives 0.8 times it. */
-bool passesInputThrough (juce::AudioPluginInstance& plugin)
+/** Blocks of a constant input through a prepared plug-in: pass-through at the output knob's 0.8
+    gives 0.8 times it. */
+bool passesConstantThrough (juce::AudioPluginInstance& plugin, int blocks)
 {
-    plugin.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     bool same = true;
-    for (int b = 0; b < 20; ++b)
+    for (int b = 0; b < blocks; ++b)
     {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 256; ++i)
@@ -101,6 +101,13 @@ bool passesInputThrough (juce::AudioPluginInstance& plugin)
             for (int i = 0; i < 256; ++i)
                 same = same && std::abs (buffer.getSample (ch, i) - 0.2f) < 1.0e-4f;
     }
+    return same;
+}
+
+bool passesInputThrough (juce::AudioPluginInstance& plugin)
+{
+    plugin.prepareToPlay (48000.0, 256);
+    const auto same = passesConstantThrough (plugin, 20);
     plugin.releaseResources();
     return same;
 }
@@ -175,19 +182,7 @@ void checkProcessing (juce::AudioPluginInstance& plugin)
             for (auto* p : ours)
                 p->setValueNotifyingHost (r.nextFloat());
     });
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    bool unchanged = true;
-    for (int b = 0; b < 400; ++b)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, 0.25f);
-        plugin.processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                unchanged = unchanged && std::abs (buffer.getSample (ch, i) - 0.2f) < 1.0e-4f;
-    }
+    const auto unchanged = passesConstantThrough (plugin, 400);
     running = false;
     mover.join();
     check (unchanged, "host parameters moved during processing change nothing audible");
