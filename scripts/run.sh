@@ -88,6 +88,7 @@ ENTRY
 install_replacing resources/images/app_icon.png "$ICON"
 install_replacing "$entry" "$DESKTOP_ENTRY"
 chmod 644 "$DESKTOP_ENTRY"
+rm -f "$entry" # exec below skips the EXIT trap
 
 if [ "$mode" = launch ]; then
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
