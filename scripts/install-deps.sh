@@ -11,7 +11,9 @@ PACKAGES=(
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # hosts and display for tests
-  xvfb xauth xdotool imagemagick jackd2 lilv-utils jalv
+  xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
+  # the desktop entry's check
+  desktop-file-utils
   # artwork and font
   librsvg2-bin fontconfig python3-fonttools python3-brotli
   # recordings

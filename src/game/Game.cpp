@@ -304,9 +304,9 @@ void Game::returnToFreePlay (FreePlayReturn from)
     settings->isPaused = false;
     playbackControl.showPauseText();
 
-    if (settings->soundSource != PassThrough)
+    if (const auto freePlaySource = processor.freePlaySoundSource(); settings->soundSource != freePlaySource)
     {
-        settings->soundSource = PassThrough;
+        settings->soundSource = freePlaySource;
         processor.loadSoundSource();
     }
 

@@ -1,5 +1,7 @@
 #include "PluginEditor.h"
 
+#include "BinaryData.h"
+
 BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioProcessor& p)
     : AudioProcessorEditor (&p), processorRef (p), game (p)
 {
@@ -42,9 +44,22 @@ bool BandwrightAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 
 void BandwrightAudioProcessorEditor::parentHierarchyChanged()
 {
-    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone && isShowing())
+    // A host's window belongs to the host; the standalone app's is ours.
+    if (processorRef.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    // The application's icon, in the title bar and for the desktop's task switcher.
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
     {
-        // After the window has been made visible and active.
+        const auto icon = juce::ImageCache::getFromMemory (BinaryData::app_icon_png, BinaryData::app_icon_pngSize);
+        window->setIcon (icon);
+        if (auto* peer = window->getPeer())
+            peer->setIcon (icon);
+    }
+
+    // The keyboard, once the window has been made visible and active.
+    if (isShowing())
+    {
         juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (this)]
         {
             if (safe != nullptr && safe->isShowing())

@@ -23,7 +23,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     /** Keys the game does not use return false, so a host's own shortcuts keep working. */
     bool keyPressed (const juce::KeyPress&) override;
-    /** The standalone app takes the keyboard as soon as its window shows. */
+    /** In the standalone app: the window's icon, and the keyboard as soon as the window shows. */
     void parentHierarchyChanged() override;
 
     Game& getGame() noexcept { return game; }

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
 #include "LogManager.h"
+#include "QuitSignalHandler.h"
 #include "store/Utils.h"
 
 #include <cmath>
@@ -22,10 +23,21 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
     rightChain.reset();
 
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
+
+    if (wrapperType == wrapperType_Standalone)
+    {
+        // The standalone app mutes its input against feedback: start on a sound of our own.
+        gameSettings.soundSource = freePlaySoundSource();
+        loadSoundSource();
+
+        if (juce::JUCEApplicationBase::getInstance() != nullptr)
+            quitSignalHandler = std::make_unique<QuitSignalHandler> (&QuitSignalHandler::requestApplicationQuit);
+    }
 }
 
 BandwrightAudioProcessor::~BandwrightAudioProcessor()
 {
+    quitSignalHandler.reset();
     // Detach before the reader source goes: the transport still points at it.
     transportSource.setSource (nullptr);
 }
@@ -296,6 +308,14 @@ void BandwrightAudioProcessor::loadSoundSource()
         transportSource.start();
         return;
     }
+}
+
+SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
+{
+    if (wrapperType != wrapperType_Standalone)
+        return PassThrough;
+
+    return getRecordingFile (FullMix1).existsAsFile() ? FullMix1 : WhiteNoise;
 }
 
 juce::AudioProcessorEditor* BandwrightAudioProcessor::createEditor()

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QuitSignalHandler;
+
 class BandwrightAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -43,6 +45,11 @@ public:
 
     /** Opens the recording for the current sound source and starts it looping. */
     void loadSoundSource();
+
+    /** The source the game starts on and comes back to in free play: pass-through in a host;
+        in the standalone app, which has no host audio to pass through, the full mix, or white
+        noise when the recordings are not installed. */
+    SoundSource freePlaySoundSource() const;
 
     /** Fades the filter out from its current gain and in to the given gain and frequency. */
     void rampTo (float gainDb, float frequencyHz);
@@ -87,6 +94,9 @@ private:
 
     // The processor's own generator: the process-wide one is not safe to share with the audio thread.
     juce::Random noiseRandom;
+
+    // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
+    std::unique_ptr<QuitSignalHandler> quitSignalHandler;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessor)
 };

@@ -47,7 +47,7 @@ shot level-running
 click 325 225 0.6
 record bypass 4
 level=$(overall_db bypass)
-awk -v l="$level" 'BEGIN { exit !(l > -40) }' || fail "no white noise at the output (level $level dB)"
+above "$level" -40 || fail "no white noise at the output (level $level dB)"
 
 for q in $(seq 1 10); do
     click 325 275 0.6

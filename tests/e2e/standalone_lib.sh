@@ -70,19 +70,43 @@ start_jack()
     wait_for 15 jack_lsp || fail "the JACK server did not start"
 }
 
+# The app's main window: a visible window of that name large enough for the editor (a small
+# window of the same name can show for a moment while the app starts).
+find_window()
+{
+    local w WIDTH HEIGHT X Y SCREEN
+    for w in $(xdotool search --onlyvisible --name '^Bandwright' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if [ "$WIDTH" -ge "$editor_w" ] && [ "$HEIGHT" -ge "$editor_h" ]; then
+            window="$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # Starts the JACK server (if needed) and the app, waits for its outputs and its window, and sets
-# ports (the app's two outputs), window, and ox, oy (the editor's top left on the screen).
+# app_pid, ports (the app's two outputs), window, and ox, oy (the editor's top left on the screen).
 start_app()
+{
+    launch_app
+    wait_for_app
+}
+
+launch_app()
 {
     start_jack
     "$app" >>"$work/app.log" 2>&1 &
     app_pid=$!
+}
 
+wait_for_app()
+{
     wait_for 30 has_ports || fail "the app did not open its JACK outputs"
-    wait_for 30 xdotool search --onlyvisible --name '^Bandwright' || fail "the app's window did not appear"
+    wait_for 30 find_window || fail "the app's window did not appear"
     mapfile -t ports < <(app_ports)
 
-    window="$(xdotool search --onlyvisible --name '^Bandwright' | head -n 1)"
+    local WIDTH HEIGHT X Y SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # The editor fills the window below its title bar (and any notice bar), centred horizontally.
     local border=$(( (WIDTH - editor_w) / 2 ))
@@ -160,13 +184,26 @@ band_db()
     hi=$(awk -v f="$2" 'BEGIN { printf "%d", f * 2^(1/6) }')
     # A long filter keeps the band's skirts narrow: sox's default transition band is kilohertz
     # wide at this rate and would dilute a low band with the flat noise around it.
-    sox "$work/$1.wav" -n remix 1,2 sinc -n 32767 "$lo-$hi" stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
+    level_db "$1" "RMS lev dB" sinc -n 32767 "$lo-$hi"
 }
 
-overall_db()
+# One figure of sox's stats for a recording, both channels mixed ("RMS lev dB", "Pk lev dB"),
+# after any further sox effects given. Digital silence gives "-inf", which is printed as -200
+# so that every comparison is numeric: awk compares the text "-inf" as a string, and a check
+# like "level > -40" would then pass on silence.
+level_db()
 {
-    sox "$work/$1.wav" -n remix 1,2 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'
+    local wav="$1" figure="$2"
+    shift 2
+    sox "$work/$wav.wav" -n remix 1,2 "$@" stats 2>&1 |
+        awk -v f="$figure" 'index($0, f " ") == 1 { v = $(NF); if (v == "-inf") v = -200; print v + 0; found = 1 }
+                            END { if (!found) print -200 }'
 }
+
+overall_db() { level_db "$1" "RMS lev dB"; }
+
+# Succeeds when the number $1 is above the number $2.
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !((a + 0) > (b + 0)) }'; }
 
 # The rise of each band of the three-frequency set from recording $2 (flat) to $1, as
 # rises[freq], the band that rose most in best_freq / best_rise, and all of them in report.

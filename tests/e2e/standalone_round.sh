@@ -28,7 +28,7 @@ sleep 0.8
 click 325 225 0.6
 record bypass 4
 level=$(overall_db bypass)
-awk -v l="$level" 'BEGIN { exit !(l > -40) }' || fail "no white noise at the output (level $level dB)"
+above "$level" -40 || fail "no white noise at the output (level $level dB)"
 
 click 325 275 0.6
 shot question

@@ -84,6 +84,34 @@ juce::MemoryBlock savedState (juce::AudioPluginInstance& plugin)
     return state;
 }
 
+/** Blocks of a constant input through a prepared plug-in: pass-through at the output knob's 0.8
+    gives 0.8 times it. */
+bool passesConstantThrough (juce::AudioPluginInstance& plugin, int blocks)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    bool same = true;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (ch, i, 0.25f);
+        plugin.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                same = same && std::abs (buffer.getSample (ch, i) - 0.2f) < 1.0e-4f;
+    }
+    return same;
+}
+
+bool passesInputThrough (juce::AudioPluginInstance& plugin)
+{
+    plugin.prepareToPlay (48000.0, 256);
+    const auto same = passesConstantThrough (plugin, 20);
+    plugin.releaseResources();
+    return same;
+}
+
 void checkProcessing (juce::AudioPluginInstance& plugin)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0 })
@@ -154,19 +182,7 @@ void checkProcessing (juce::AudioPluginInstance& plugin)
             for (auto* p : ours)
                 p->setValueNotifyingHost (r.nextFloat());
     });
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    bool unchanged = true;
-    for (int b = 0; b < 400; ++b)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, 0.25f);
-        plugin.processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                unchanged = unchanged && std::abs (buffer.getSample (ch, i) - 0.2f) < 1.0e-4f;
-    }
+    const auto unchanged = passesConstantThrough (plugin, 400);
     running = false;
     mover.join();
     check (unchanged, "host parameters moved during processing change nothing audible");
@@ -233,10 +249,13 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
             return 1;
 
         checkHostAnswers (*plugin);
+        // In a host the game starts on pass-through: the track is what the user hears.
+        check (passesInputThrough (*plugin), "starts on pass-through: output = input x 0.8 (pass " + juce::String (pass) + ")");
         if (pass == 1)
         {
             checkProcessing (*plugin);
             checkEditor (*plugin);
+            check (passesInputThrough (*plugin), "still on pass-through after the editor opened and closed");
             firstState = savedState (*plugin);
             check (firstState.getSize() < 1024, "saved state is only the wrapper's header (" + juce::String ((int) firstState.getSize()) + " bytes)");
             // Restoring a state from another thread, as hosts do when loading a project, is harmless.

@@ -11,3 +11,21 @@ add_test(NAME standalone_journey
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_journey.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/journey")
 set_tests_properties(standalone_journey PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+# The app as a newcomer first opens it: sound at once without a click (the full mix, or white
+# noise without the recordings), the window's icon, and a clean quit on SIGTERM / SIGINT.
+# BW_RECORDINGS_TEST_DIR and the "recordings" fixture come from recordings.cmake, included first.
+add_test(NAME standalone_first_open_recordings
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_first_open.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${BW_RECORDINGS_TEST_DIR}" TERM "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_first_open_recordings PROPERTIES FIXTURES_REQUIRED recordings TIMEOUT 180 RUN_SERIAL TRUE)
+add_test(NAME standalone_first_open_noise
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_first_open.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" none INT "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_first_open_noise PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# scripts/run.sh --no-launch (twice) and --uninstall under the test's HOME, against this build.
+add_test(NAME run_install
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_install.sh"
+            "${CMAKE_BINARY_DIR}" "${BW_RECORDINGS_TEST_DIR}")
+set_tests_properties(run_install PROPERTIES FIXTURES_REQUIRED recordings TIMEOUT 900 RUN_SERIAL TRUE)
