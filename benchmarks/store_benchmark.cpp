@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace
 {
 /** A data folder of its own in the temporary folder, never the user's home. */
@@ -19,14 +21,29 @@ struct QuestionsFixture
     {
         folder.createDirectory();
 
-        juce::XmlElement root ("Questions");
-        const int freqs[] = { 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 };
-        for (int i = 0; i < existing; ++i)
-            root.addChildElement (XmlPersistenceInterface::createQuestionElement (
-                                      { freqs[i % 9], freqs[(i * 7) % 9], (i % 2) ? 12.0f : -6.0f, (i % 3) ? 12.0f : -12.0f, 2, 2, 1 })
-                                      .release());
         // Exactly as the store writes it, so appends can go in place from the first one.
-        AtomicFileWriter::replaceWithText (store.getQuestionsFile(), root.toString());
+        AtomicFileWriter::replaceWithText (store.getQuestionsFile(), documentWith (existing));
+    }
+
+    /** Built once per size: the benchmark library runs a fixture several times. */
+    static const juce::String& documentWith (int existing)
+    {
+        static std::map<int, juce::String> documents;
+        auto& text = documents[existing];
+
+        if (text.isEmpty())
+        {
+            juce::XmlElement root ("Questions");
+            const int freqs[] = { 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 };
+            // Prepended from the last, as appending walks the whole list each time.
+            for (int i = existing; --i >= 0;)
+                root.prependChildElement (XmlPersistenceInterface::createQuestionElement (
+                                              { freqs[i % 9], freqs[(i * 7) % 9], (i % 2) ? 12.0f : -6.0f, (i % 3) ? 12.0f : -12.0f, 2, 2, 1 })
+                                              .release());
+            text = root.toString();
+        }
+
+        return text;
     }
 
     ~QuestionsFixture() { folder.deleteRecursively(); }
