@@ -76,6 +76,20 @@ void appendOneQuestionRewritingTheFile (benchmark::State& state)
     state.counters["fileMB"] = static_cast<double> (fixture.store.getQuestionsFile().getSize()) / 1.0e6;
 }
 
+/** The floor under any durable append on this disk: a record's worth of bytes written and synced. */
+void syncedWriteOfOneRecord (benchmark::State& state)
+{
+    QuestionsFixture fixture (0);
+    const auto file = fixture.folder.getChildFile ("floor.bin");
+    const char record[150] = {};
+    for (auto _ : state)
+    {
+        juce::FileOutputStream out (file, 0);
+        out.write (record, sizeof (record));
+        out.flush();
+    }
+}
+
 void readAllQuestions (benchmark::State& state)
 {
     QuestionsFixture fixture (static_cast<int> (state.range (0)));
@@ -91,6 +105,7 @@ void readAllQuestions (benchmark::State& state)
 
 BENCHMARK (appendOneQuestion)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 BENCHMARK (appendOneQuestionRewritingTheFile)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+BENCHMARK (syncedWriteOfOneRecord)->Unit (benchmark::kMillisecond);
 BENCHMARK (readAllQuestions)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
