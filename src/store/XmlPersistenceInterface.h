@@ -102,7 +102,8 @@ public:
     std::vector<Utils::SessionData> getSessions();
     /** Total TimePlayedSeconds of the sessions played in a journey level; -1 without a sessions file. */
     int getLessonsTime();
-    /** One entry per child of the questions file's "Questions" element; empty without a readable file. */
+    /** One entry per child of the questions file's "Questions" element; empty without a readable file.
+        A file whose last record was cut short gives its complete records. */
     std::vector<Utils::QuestionData> getQuestions();
 
     static std::unique_ptr<juce::XmlElement> createSessionElement (const Utils::SessionData& session);
