@@ -138,7 +138,8 @@ void Game::onTimerFinished()
     session.journeyLevel = settings->journeyLevel;
     session.datePlayed = Utils::getMyFormatCurrentDate();
     session.timePlayedSeconds = sessionLengthSeconds;
-    persistence->appendSession (session);
+    if (! persistence->appendSession (session))
+        LogManager::getInstance().log ("Could not record the session in Sessions.xml");
 }
 
 //==============================================================================
@@ -240,7 +241,8 @@ void Game::judgeResponse()
     userInputView.markCorrectAnswer (settings->questionFrequency, settings->questionGain);
     setSessionCorrectLabel (settings->correctCount, settings->questionCount);
 
-    persistence->appendQuestion (ResponseJudge::questionRecord (*settings));
+    if (! persistence->appendQuestion (ResponseJudge::questionRecord (*settings)))
+        LogManager::getInstance().log ("Could not record the answer in Questions.xml");
 }
 
 void Game::nextQuestion()

@@ -3,6 +3,7 @@
 #include "store/AtomicFileWriter.h"
 #include "store/ProgressFileLock.h"
 #include "store/XmlReadingRules.h"
+#include "store/XmlRecordLog.h"
 
 #include <array>
 #include <limits>
@@ -72,6 +73,17 @@ juce::XmlElement* findLevel (juce::XmlElement& root, int levelNumber)
             return child;
 
     return nullptr;
+}
+
+/** A log's document element (see XmlRecordLog::read), or nullptr without a file. */
+std::unique_ptr<juce::XmlElement> readLog (const juce::File& dataFolder, const juce::File& file, const juce::String& rootTag)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    // Appends write in place, so the writers' lock keeps a read from meeting one half done.
+    ProgressFileLock lock (dataFolder);
+    return XmlRecordLog::read (file, rootTag);
 }
 
 bool writeDocument (const juce::File& file, const juce::XmlElement& root)
@@ -320,44 +332,29 @@ std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::createQuestionElement
     return e;
 }
 
-void XmlPersistenceInterface::appendSession (const Utils::SessionData& session)
+bool XmlPersistenceInterface::appendSession (const Utils::SessionData& session)
 {
-    appendRecord (sessionsFile, "Sessions", createSessionElement (session));
+    return appendRecord (sessionsFile, "Sessions", *createSessionElement (session));
 }
 
-void XmlPersistenceInterface::appendQuestion (const Utils::QuestionData& question)
+bool XmlPersistenceInterface::appendQuestion (const Utils::QuestionData& question)
 {
-    appendRecord (questionsFile, "Questions", createQuestionElement (question));
+    return appendRecord (questionsFile, "Questions", *createQuestionElement (question));
 }
 
-void XmlPersistenceInterface::appendRecord (const juce::File& file, const juce::String& rootTag,
-                                            std::unique_ptr<juce::XmlElement> record)
+bool XmlPersistenceInterface::appendRecord (const juce::File& file, const juce::String& rootTag, const juce::XmlElement& record)
 {
-    // Held from the read to the rename, so a record appended meanwhile by another
+    // Held from the read to the write, so a record appended meanwhile by another
     // process is part of what this one reads, and not overwritten.
     ProgressFileLock lock (getDataFolder());
-
-    auto root = std::make_unique<juce::XmlElement> (rootTag);
-
-    if (file.existsAsFile())
-    {
-        auto existing = parseFile (file);
-
-        if (existing != nullptr && existing->getTagName().equalsIgnoreCase (rootTag))
-            root = std::move (existing);
-        else if (file.getSize() > 0 && AtomicFileWriter::moveAside (file) == juce::File())
-            return; // the old history could not be kept safe, so it is not overwritten either
-    }
-
-    root->addChildElement (record.release());
-    writeDocument (file, *root);
+    return XmlRecordLog::append (file, rootTag, record);
 }
 
 std::vector<Utils::SessionData> XmlPersistenceInterface::getSessions()
 {
     std::vector<Utils::SessionData> sessions;
 
-    auto root = parseFile (sessionsFile);
+    auto root = readLog (getDataFolder(), sessionsFile, "Sessions");
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Sessions"))
         return sessions;
 
@@ -374,7 +371,7 @@ int XmlPersistenceInterface::getLessonsTime()
     if (! sessionsFile.exists())
         return -1;
 
-    auto root = parseFile (sessionsFile);
+    auto root = readLog (getDataFolder(), sessionsFile, "Sessions");
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Sessions"))
         return 0;
 
@@ -391,7 +388,7 @@ std::vector<Utils::QuestionData> XmlPersistenceInterface::getQuestions()
 {
     std::vector<Utils::QuestionData> questions;
 
-    auto root = parseFile (questionsFile);
+    auto root = readLog (getDataFolder(), questionsFile, "Questions");
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Questions"))
         return questions;
 

@@ -15,12 +15,14 @@
     the journey's levels file and the sessions and questions logs.
 
     The XML files are read from disk on every call and never cached, so every plug-in
-    instance (and every process) sees the others' changes. Every change is a
-    read-modify-write under a lock shared by all processes, written to a temporary file
-    that then replaces the old one, so a crash or a full disk never leaves a truncated
-    file and two hosts appending at once never lose a record. A file that cannot be read
-    is kept beside the new one ("Questions.unreadable-20261212-143000.xml") rather than
-    overwritten. All operations are silent: failures change nothing and report nothing.
+    instance (and every process) sees the others' changes. Every change holds a lock shared
+    by all processes, so two hosts appending at once never lose a record. The levels file is
+    rewritten through a temporary file that then replaces the old one, so a crash or a full
+    disk never leaves a truncated file. The sessions and questions logs get each new record
+    written in place at their end (see XmlRecordLog), so an append costs the same however
+    long the history; a crash during one loses at most that record. A file that cannot be
+    read is kept beside the new one ("Questions.unreadable-20261212-143000.xml") rather than
+    overwritten. Nothing throws or shows a message; the appends say whether they wrote.
 */
 class XmlPersistenceInterface
 {
@@ -88,23 +90,27 @@ public:
 
     //==============================================================================
     // Sessions and questions
-    /** Appends a "Session" (JourneyLevel, DatePlayed, TimePlayedSeconds) to "Sessions.xml". */
-    void appendSession (const Utils::SessionData& session);
-    /** Appends a "Question" (CorrectFreq, UserFreq, CorrectGain, UserGain, CorrectQ, UserQ, FreqLevel) to "Questions.xml". */
-    void appendQuestion (const Utils::QuestionData& question);
+    /** Appends a "Session" (JourneyLevel, DatePlayed, TimePlayedSeconds) to "Sessions.xml".
+        False when it could not be written; the earlier sessions are then still in the file. */
+    bool appendSession (const Utils::SessionData& session);
+    /** Appends a "Question" (CorrectFreq, UserFreq, CorrectGain, UserGain, CorrectQ, UserQ, FreqLevel) to "Questions.xml".
+        False when it could not be written; the earlier questions are then still in the file. */
+    bool appendQuestion (const Utils::QuestionData& question);
 
-    /** One entry per child of the sessions file's "Sessions" element; empty without a readable file. */
+    /** One entry per child of the sessions file's "Sessions" element; empty without a readable file.
+        A file whose last record was cut short gives its complete records. */
     std::vector<Utils::SessionData> getSessions();
     /** Total TimePlayedSeconds of the sessions played in a journey level; -1 without a sessions file. */
     int getLessonsTime();
-    /** One entry per child of the questions file's "Questions" element; empty without a readable file. */
+    /** One entry per child of the questions file's "Questions" element; empty without a readable file.
+        A file whose last record was cut short gives its complete records. */
     std::vector<Utils::QuestionData> getQuestions();
 
     static std::unique_ptr<juce::XmlElement> createSessionElement (const Utils::SessionData& session);
     static std::unique_ptr<juce::XmlElement> createQuestionElement (const Utils::QuestionData& question);
 
 private:
-    void appendRecord (const juce::File& file, const juce::String& rootTag, std::unique_ptr<juce::XmlElement> record);
+    bool appendRecord (const juce::File& file, const juce::String& rootTag, const juce::XmlElement& record);
     template <typename Modify>
     void modifyLevel (int levelNumber, Modify&& modify);
 

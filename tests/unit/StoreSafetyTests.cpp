@@ -4,41 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using StoreTesting::ScopedFileSizeLimit;
 using StoreTesting::StoreTest;
 
 namespace
 {
-/** Makes every file write of this process fail beyond a size, as a full disk or quota does. */
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit (rlim_t bytes)
-    {
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
-        getrlimit (RLIMIT_FSIZE, &previous);
-        auto limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
-
 class ScopedEnvironment
 {
 public:
@@ -61,13 +37,6 @@ private:
     std::string variable;
     std::optional<std::string> previous;
 };
-
-juce::MemoryBlock contentOf (const juce::File& file)
-{
-    juce::MemoryBlock m;
-    file.loadFileAsData (m);
-    return m;
-}
 
 /** Runs the function in a forked child, as an unprivileged user when the tests run as root
     (root writes through read-only permissions). Returns the child's exit status. */
@@ -206,6 +175,12 @@ TEST (StoreConcurrency, ChildProcessesKeepEveryRecord)
     XmlPersistenceInterface store;
     store.createOriginalXMLLevelsFile();
 
+    // With a record in each log already, every child's append goes in place.
+    ASSERT_TRUE (store.appendQuestion ({ 0, 0, 0.0f, 0.0f, 1, 1, 1 }));
+    ASSERT_TRUE (store.appendSession ({ 0, "2024-0-1", 0 }));
+    const auto questionsIdentity = store.getQuestionsFile().getFileIdentifier();
+    const auto sessionsIdentity = store.getSessionsFile().getFileIdentifier();
+
     constexpr int numChildren = 4;
     constexpr int count = 40;
     ScopedEnvironment folder ("BW_STORE_CHILD_FOLDER", store.getDataFolder().getFullPathName());
@@ -222,6 +197,15 @@ TEST (StoreConcurrency, ChildProcessesKeepEveryRecord)
         children.push_back (std::move (child));
     }
 
+    // A reader meanwhile never sees a record disappear (nor a half-written file).
+    size_t seen = 1;
+    while (std::any_of (children.begin(), children.end(), [] (auto& c) { return c->isRunning(); }))
+    {
+        const auto now = store.getQuestions().size();
+        ASSERT_GE (now, seen);
+        seen = now;
+    }
+
     for (auto& child : children)
     {
         const auto output = child->readAllProcessOutput();
@@ -235,9 +219,19 @@ TEST (StoreConcurrency, ChildProcessesKeepEveryRecord)
     for (const auto& s : store.getSessions())
         sessions.insert ({ s.journeyLevel, s.timePlayedSeconds });
 
-    EXPECT_EQ (store.getQuestions().size(), static_cast<size_t> (numChildren * count));
-    EXPECT_EQ (questions.size(), static_cast<size_t> (numChildren * count));
-    EXPECT_EQ (sessions.size(), static_cast<size_t> (numChildren * count));
+    EXPECT_EQ (store.getQuestions().size(), static_cast<size_t> (numChildren * count + 1));
+    EXPECT_EQ (questions.size(), static_cast<size_t> (numChildren * count + 1));
+    EXPECT_EQ (sessions.size(), static_cast<size_t> (numChildren * count + 1));
+
+    // Written in place throughout, and still exactly what a whole rewrite would give.
+    EXPECT_EQ (store.getQuestionsFile().getFileIdentifier(), questionsIdentity);
+    EXPECT_EQ (store.getSessionsFile().getFileIdentifier(), sessionsIdentity);
+    for (const auto& file : { store.getQuestionsFile(), store.getSessionsFile() })
+    {
+        const auto root = juce::XmlDocument::parse (file);
+        ASSERT_NE (root, nullptr);
+        EXPECT_TRUE (root->toString() == file.loadFileAsString()) << file.getFileName();
+    }
     for (int id = 1; id <= numChildren; ++id)
     {
         EXPECT_EQ (store.getLevel (id)->bestScore, count) << "level " << id;

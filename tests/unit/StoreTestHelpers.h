@@ -7,8 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace StoreTesting
 {
+/** Makes every file write of this process fail beyond a size, as a full disk or quota does. */
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (rlim_t bytes)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
+        getrlimit (RLIMIT_FSIZE, &previous);
+        auto limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
 /** A store of its own over a fresh HOME, so nothing leaks between tests. */
 struct StoreTest : public ::testing::Test
 {
@@ -31,6 +58,13 @@ struct StoreTest : public ::testing::Test
     }
 
     static juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+
+    static juce::MemoryBlock contentOf (const juce::File& file)
+    {
+        juce::MemoryBlock m;
+        file.loadFileAsData (m);
+        return m;
+    }
 
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file) { return juce::XmlDocument::parse (file); }
 
