@@ -6,6 +6,7 @@
 #include "game/SessionRules.h"
 #include "plugin/LogManager.h"
 #include "plugin/PluginProcessor.h"
+#include "stats/StatsPage.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
 
@@ -53,6 +54,7 @@ Game::Game (BandwrightAudioProcessor& p)
     addAndMakeVisible (scoreLabel);
 
     addAndMakeVisible (profileButton);
+    profileButton.onClick = [this] { openProfile(); };
     addAndMakeVisible (journeyButton);
 
     addAndMakeVisible (meter);
@@ -285,4 +287,44 @@ void Game::returnToFreePlay (FreePlayReturn from)
     for (auto* menu : gameSettingsView.menus())
         menu->setSelectedId (-1, juce::dontSendNotification);
     showPauseButtonForSource();
+}
+
+//==============================================================================
+void Game::openProfile()
+{
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+    settings->isPaused = true;
+
+    auto& log = LogManager::getInstance();
+    log.log ("onStatsButtonClick");
+
+    settings->idleTicks = 0;
+    sessionTimer.stopTimer();
+    stopTimer();
+
+    // A page closed earlier and not yet released goes now: this is not its click.
+    statsPage = std::make_unique<StatsPage>();
+    statsPage->setVisible (true);
+    addAndMakeVisible (*statsPage); // on top of everything, the version label too
+
+    statsPage->onBack = [this]
+    {
+        returnToFreePlay (FreePlayReturn::fromProfile);
+        // The page is still inside its click handler and detaches itself after this returns.
+        juce::MessageManager::callAsync ([game = juce::Component::SafePointer<Game> (this)]
+        {
+            if (game != nullptr)
+                game->releaseClosedProfile();
+        });
+    };
+
+    statsPage->setBounds (0, 0, getWidth(), getHeight());
+    log.log ("onStatsButtonClick - End");
+}
+
+void Game::releaseClosedProfile()
+{
+    if (statsPage != nullptr && statsPage->getParentComponent() == nullptr)
+        statsPage.reset();
 }

@@ -14,6 +14,7 @@
 
 class BandwrightAudioProcessor;
 class XmlPersistenceInterface;
+class StatsPage;
 
 /** The game screen: holds every element of the game, runs free play and the game timer
     (practice-time accrual, idle ticks, session end).
@@ -83,7 +84,13 @@ public:
     PageChangeButton journeyButton { "JOURNEY" };
     juce::ImageComponent background;
 
+    // The profile screen: built by "MY PROFILE" on every opening and owned here. "< BACK"
+    // detaches it; it is released afterwards, never inside its own click.
+    void openProfile();
+    std::unique_ptr<StatsPage> statsPage;
+
 private:
+    void releaseClosedProfile();
     void judgeResponse();
     void nextQuestion();
     void showPauseButtonForSource();
