@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "plugin/LogManager.h"
+#include "stats/QuestionsReader.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
 #include "ui/Palette.h"
@@ -21,7 +22,7 @@ juce::String minutesText (int minutes)
 
 StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
     : persistence (&storeOrDefault (store)),
-      accuracyGraph (persistence->getQuestions()),
+      accuracyGraph (QuestionsReader::readAll (*persistence)),
       progressGraph (persistence->getSessions(), persistence, today),
       streakView (persistence->getSessions(), today)
 {

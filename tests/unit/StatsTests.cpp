@@ -5,11 +5,13 @@
 #include "plugin/LogManager.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "stats/QuestionsReader.h"
 #include "stats/StatsPage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace
@@ -208,6 +210,50 @@ TEST_F (StatsTest, QuestionsFileRootAndMissingLevel)
         for (int set = 0; set < QuestionAccuracyGraph::numSets; ++set)
             for (const auto& count : page.accuracyGraph.countsOf (set))
                 EXPECT_EQ (count.correct + count.wrong, 0) << text;
+    }
+}
+
+TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
+{
+    const auto same = [] (const std::vector<Utils::QuestionData>& a, const std::vector<Utils::QuestionData>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::memcmp (&a[i], &b[i], sizeof (Utils::QuestionData)) != 0)
+                return false;
+        return true;
+    };
+
+    // The store's own file takes the quick path.
+    for (const auto& q : { Utils::QuestionData { 125, 1000, 12.0f, -6.0f, 2, 1, 0 }, Utils::QuestionData { 80, 80, 4.5f, 1e-3f, 1, 2, 2 } })
+        store.appendQuestion (q);
+    const auto written = store.getQuestionsFile().loadFileAsString();
+    const auto quick = QuestionsReader::readSimple (written.toRawUTF8(), written.toRawUTF8() + written.getNumBytesAsUTF8());
+    ASSERT_TRUE (quick.has_value());
+    EXPECT_TRUE (same (*quick, store.getQuestions()));
+    EXPECT_EQ (quick->size(), 2u);
+
+    // Every other shape gives what the store's reader gives.
+    const char* const texts[] = {
+        "<Questions/>",
+        "\xef\xbb\xbf<?xml version=\"1.0\"?><!-- c --><questions>\n<Q CorrectFreq=' 63' UserFreq=\"+63x\" FreqLevel=\"1\" CorrectFreq=\"9\"/><!-- x --></questions>\n",
+        "<Questions><Q CorrectGain=\"-1.5e1\" UserGain=\"abc\" CorrectQ=\"99999999999\"/></Questions>",
+        "<Questions><Q CorrectFreq=\"&#49;25\" FreqLevel=\"0\"/></Questions>",
+        "<Questions><Q CorrectFreq=\"125\"></Q><Q UserFreq=\"8000\"><inner/></Q></Questions>",
+        "<Questions>text<Q CorrectFreq=\"125\"/></Questions>",
+        "<Questions><![CDATA[x]]><Q CorrectFreq=\"125\"/></Questions>",
+        "<Questions><Q CorrectFreq=\"125\"/>",
+        "<Questions><Q CorrectFreq=\"125\"/></Question>",
+        "<Questions><Q CorrectFreq=\"125/></Questions>",
+        "<Sessions><Q CorrectFreq=\"125\"/></Sessions>",
+        "<Questions><Q CorrectFreq=\"125\"/></Questions><Questions/>",
+        "",
+    };
+    for (const auto* text : texts)
+    {
+        write (store.getQuestionsFile(), juce::String::fromUTF8 (text));
+        EXPECT_TRUE (same (QuestionsReader::readAll (store), store.getQuestions())) << text;
     }
 }
 
