@@ -1,9 +1,10 @@
 // Opening the profile screen with years of history: building StatsPage (which reads the
 // preferences, the sessions file and the questions file on the message thread), its first
 // layout and its first paint, with 1,000 / 10,000 / 100,000 answered questions and 5,000
-// sessions (five years of daily practice). Beside it, reading the questions file alone, so
-// the share of parsing in the whole is visible.
+// sessions (five years of daily practice). Beside it, reading the questions file alone: through
+// the store's document reader, and the way the page reads it.
 
+#include "stats/QuestionsReader.h"
 #include "stats/StatsPage.h"
 #include "store/XmlPersistenceInterface.h"
 
@@ -95,10 +96,24 @@ void BM_ParseQuestionsFile (benchmark::State& state)
             state.SkipWithError ("records lost");
     }
 }
+
+void BM_ReadQuestionsQuick (benchmark::State& state)
+{
+    History history (static_cast<int> (state.range (0)));
+
+    for (auto _ : state)
+    {
+        auto questions = QuestionsReader::readAll (*history.store);
+        benchmark::DoNotOptimize (questions.data());
+        if (questions.size() != static_cast<size_t> (state.range (0)))
+            state.SkipWithError ("records lost");
+    }
+}
 } // namespace
 
 BENCHMARK (BM_OpenProfile)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_ParseQuestionsFile)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ReadQuestionsQuick)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 int main (int argc, char** argv)
 {

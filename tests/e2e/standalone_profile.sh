@@ -14,10 +14,11 @@ source "$here/standalone_helpers.sh"
 start_app
 log="$HOME/$BW_DATA_SUBFOLDER/BWRDebugLog.txt"
 
-# Screenshots of our own for the checks, whether or not review pictures are wanted.
+# Screenshots for the checks, also left for review when a folder is given.
 grab()
 {
-    import -window root -crop "${editor_w}x${editor_h}+${ox}+${oy}" "$work/$1.png" 2>/dev/null || fail "no screenshot"
+    import -window root -crop "${editor_w}x${editor_h}+${ox}+${oy}" +repage "$work/$1.png" 2>/dev/null || fail "no screenshot"
+    if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work/$1.png" "$shots/profile-$1.png"; fi
 }
 
 # Number of pixels that differ between two grabs inside a region given in editor pixels (w h x y).
@@ -35,14 +36,12 @@ grab game-1
 sleep 2.2
 grab game-2
 [ "$(differing game-1 game-2 $timer_region)" -gt 0 ] || fail "the countdown does not run on the game screen"
-shot profile-0-game
 
 # MY PROFILE.
 click 938 120 1.0
 grep -q '^onStatsButtonClick - End' "$log" || fail "MY PROFILE did not open the profile (log: $(tail -n 5 "$log"))"
 grep -q '^StatsPage -- Constructor -- end' "$log" || fail "the profile page was not built"
 grab profile
-shot profile-1-open
 # The page covers the whole game screen: most of the picture changes.
 [ "$(differing game-2 profile $whole)" -gt 200000 ] || fail "the profile does not cover the game screen"
 [ "$(differing game-2 profile $buttons_region)" -gt 2000 ] || fail "the game's buttons still show over the profile"
@@ -50,7 +49,6 @@ shot profile-1-open
 # "< BACK".
 click 110 37 0.4
 grab back-1
-shot profile-2-back
 [ "$(differing game-2 back-1 $buttons_region)" -lt 200 ] || fail "BACK did not return to the game screen"
 # Only what changes in play (the countdown, the menus' placeholders) may differ.
 [ "$(differing game-2 back-1 $whole)" -lt 40000 ] || fail "the game screen is not back"
