@@ -80,28 +80,7 @@ struct StatsTest : public StoreTesting::StoreTest
     }
 };
 
-/** Sets the process's time zone for a while. */
-struct ScopedTimeZone
-{
-    explicit ScopedTimeZone (const char* zone)
-    {
-        if (const char* old = std::getenv ("TZ"))
-            previous = old;
-        setenv ("TZ", zone, 1);
-        tzset();
-    }
-
-    ~ScopedTimeZone()
-    {
-        if (previous.isEmpty())
-            unsetenv ("TZ");
-        else
-            setenv ("TZ", previous.toRawUTF8(), 1);
-        tzset();
-    }
-
-    juce::String previous;
-};
+using TestSupport::ScopedTimeZone;
 
 bool isTransparent (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha() == 0; }
 } // namespace
@@ -461,7 +440,7 @@ TEST (StreakView, MarksTheLastSevenLocalDays)
 
 TEST (StreakView, DaylightSavingChangesMoveNoDay)
 {
-    ScopedTimeZone zone ("America/New_York");
+    ScopedTimeZone zone ("EST5EDT,M3.2.0,M11.1.0"); // New York's rules
 
     // Clocks went forward on 8 March 2026 and back on 1 November 2026.
     struct Case { juce::int64 today; juce::String session; bool marked; int weekday; };
