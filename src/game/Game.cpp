@@ -8,6 +8,7 @@
 #include "journey/LevelEndRule.h"
 #include "plugin/LogManager.h"
 #include "plugin/PluginProcessor.h"
+#include "stats/StatsPage.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
 
@@ -59,6 +60,7 @@ Game::Game (BandwrightAudioProcessor& p)
     addAndMakeVisible (scoreLabel);
 
     addAndMakeVisible (profileButton);
+    profileButton.onClick = [this] { openProfile(); };
     addAndMakeVisible (journeyButton);
 
     addAndMakeVisible (meter);
@@ -348,6 +350,9 @@ bool Game::performCoverKey (const juce::KeyPress& key)
     if (postLevelReport.isVisible())
         return command == Command::submit && pressIfShown (postLevelReport.okButton);
 
+    if (statsPage != nullptr && statsPage->isVisible() && statsPage->getParentComponent() == this)
+        return command == Command::back && pressIfShown (statsPage->backButton);
+
     if (journeyPage != nullptr && journeyPage->isVisible())
     {
         if (command == Command::back)
@@ -619,4 +624,45 @@ void Game::checkLevelEnd()
             persistence->unlockLevel (level + 1);
     }
     persistence->updateBestScoreIfNeeded (level, score);
+}
+
+void Game::openProfile()
+{
+    if (processor.transportSource.isPlaying())
+        processor.transportSource.stop();
+    settings->isPaused = true;
+
+    auto& log = LogManager::getInstance();
+    log.log ("onStatsButtonClick");
+
+    settings->idleTicks = 0;
+    sessionTimer.stopTimer();
+    stopTimer();
+
+    // A page closed earlier and not yet released goes now: this is not its click.
+    statsPage = std::make_unique<StatsPage>();
+    statsPage->setVisible (true);
+    addAndMakeVisible (*statsPage); // on top of everything, the version label too
+
+    statsPage->onBack = [this]
+    {
+        returnToFreePlay (FreePlayReturn::fromProfile);
+        // The page is still inside its click handler and detaches itself after this returns.
+        juce::MessageManager::callAsync ([game = juce::Component::SafePointer<Game> (this)]
+        {
+            if (game != nullptr)
+                game->releaseClosedProfile();
+        });
+    };
+
+    statsPage->setBounds (0, 0, getWidth(), getHeight());
+    KeyboardControl::keepFocusOff (*statsPage);
+    statsPage->backButton.setTooltip (KeyboardControl::tooltip ("BACK", "ESC"));
+    log.log ("onStatsButtonClick - End");
+}
+
+void Game::releaseClosedProfile()
+{
+    if (statsPage != nullptr && statsPage->getParentComponent() == nullptr)
+        statsPage.reset();
 }

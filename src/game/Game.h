@@ -3,24 +3,24 @@
 #include "game/GameSettings.h"
 #include "game/SessionTimer.h"
 #include "game/UserInputView.h"
-#include "onboarding/AFKPopup.h"
-#include "onboarding/TutorialFlow.h"
-
 #include "journey/JourneyPage.h"
 #include "journey/PostLevelReportView.h"
 #include "journey/PreLevelTutorial.h"
+#include "onboarding/AFKPopup.h"
+#include "onboarding/TutorialFlow.h"
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/GameSettingsView.h"
 #include "ui/PageChangeButton.h"
+#include "ui/Palette.h"
 #include "update/CheckForUpdateManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "ui/Palette.h"
 
 class BandwrightAudioProcessor;
 class XmlPersistenceInterface;
+class StatsPage;
 
 /** The game screen: holds every element of the game, runs free play and the game timer
     (practice-time accrual, idle ticks, session end).
@@ -130,6 +130,11 @@ public:
     /** In front of the next question while a level runs: ends it as passed or failed. */
     void checkLevelEnd();
 
+    // The profile screen: built by "MY PROFILE" on every opening and owned here. "< BACK"
+    // detaches it; it is released afterwards, never inside its own click.
+    void openProfile();
+    std::unique_ptr<StatsPage> statsPage;
+
 private:
     bool performGameKey (const juce::KeyPress&);
     bool performCoverKey (const juce::KeyPress&);
@@ -146,6 +151,7 @@ private:
     void buildJourney();
     void releaseJourneyPage();
     std::unique_ptr<JourneyPage> closedJourneyPage;
+    void releaseClosedProfile();
 
     void judgeResponse();
     void nextQuestion();

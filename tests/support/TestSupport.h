@@ -3,6 +3,11 @@
 #include <juce_core/juce_core.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 namespace TestSupport
 {
 /** Points HOME at a fresh temporary folder for the lifetime of the object, then restores it. */
@@ -30,4 +35,29 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
 
 /** The build folder where tests leave pictures for review. */
 juce::File reviewFolder();
+
+/** Runs a test in a given time zone (POSIX rule strings need no zone database). */
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone (const char* zone)
+    {
+        if (const char* old = std::getenv ("TZ"))
+            previous = old;
+        setenv ("TZ", zone, 1);
+        tzset();
+    }
+
+    ~ScopedTimeZone()
+    {
+        if (previous.has_value())
+            setenv ("TZ", previous->c_str(), 1);
+        else
+            unsetenv ("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous;
+};
 } // namespace TestSupport

@@ -23,30 +23,7 @@ Utils::QuestionData makeQuestion (int correctFreq, float correctGain, float user
     return { correctFreq, 1000, correctGain, userGain, 2, 1, 1 };
 }
 
-/** Runs a test in a given time zone (POSIX rule strings need no zone database). */
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone (const char* zone)
-    {
-        if (const char* old = std::getenv ("TZ"))
-            previous = old;
-        setenv ("TZ", zone, 1);
-        tzset();
-    }
-
-    ~ScopedTimeZone()
-    {
-        if (previous.has_value())
-            setenv ("TZ", previous->c_str(), 1);
-        else
-            unsetenv ("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous;
-};
+using TestSupport::ScopedTimeZone;
 } // namespace
 
 TEST_F (StoreTest, SessionsAreAppendedInOrderAndReadBack)
