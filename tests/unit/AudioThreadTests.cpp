@@ -194,12 +194,25 @@ TEST (AudioThread, EveryRampRunsWholeFromItsOwnStartWhileAnotherThreadHammers)
         BandwrightAudioProcessor::RampProgress progress;
         float gain, frequency;
     };
+    // Every block of every ramp up to a little past its end; after that a finished ramp only
+    // has to hold its target, which is checked as it runs (the audio thread may run thousands
+    // of blocks while the other thread waits for the processor).
     std::vector<Block> history;
-    history.reserve (1 << 20);
+    history.reserve (1 << 18);
+    std::atomic<bool> heldItsTarget { true };
     FreeRunningAudio audioThread (p, [&]
     {
-        if (history.size() < history.capacity())
-            history.push_back ({ p.getRampProgress(), p.currentGainDb.load(), p.currentFrequency.load() });
+        const auto& progress = p.getRampProgress();
+        const Block block { progress, p.currentGainDb.load(), p.currentFrequency.load() };
+        if (progress.elapsedSeconds > 0.25f)
+        {
+            if (! juce::exactlyEqual (block.gain, progress.ramp.targetGainDb) || ! juce::exactlyEqual (block.frequency, progress.ramp.targetFrequency))
+                heldItsTarget = false;
+        }
+        else if (history.size() < history.capacity())
+        {
+            history.push_back (block);
+        }
     });
 
     // Bursts of ramps as fast as a thread can issue them, each burst followed by a pause long
@@ -231,6 +244,7 @@ TEST (AudioThread, EveryRampRunsWholeFromItsOwnStartWhileAnotherThreadHammers)
     }
     audioThread.finish();
     ASSERT_LT (history.size(), history.capacity());
+    EXPECT_TRUE (heldItsTarget.load());
 
     const auto step = static_cast<float> (480.0 / 48000.0);
     std::set<float> gainsSoFar { 0.0f };
