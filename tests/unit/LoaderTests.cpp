@@ -256,20 +256,21 @@ TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
 
 TEST (Loader, ConvertedLoopJoinsWithoutAStep)
 {
-    // A quarter second at 44.1 kHz holding whole cycles of 100 Hz and 3 kHz: as a loop it is an
-    // endless sum of two tones, and so must be its conversion, seam included.
-    TestSupport::ScopedTempHome home;
+    // A quarter second holding whole cycles of 100 Hz and 3 kHz: as a loop it is an endless sum
+    // of two tones, and so must be its conversion, seam included. Up from 44.1 kHz, and down.
     const auto tones = [] (double t) { return 0.3 * std::sin (juce::MathConstants<double>::twoPi * 100.0 * t)
                                               + 0.2 * std::cos (juce::MathConstants<double>::twoPi * 3000.0 * t); };
-    juce::AudioBuffer<float> audio (1, 11025);
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-        audio.setSample (0, i, (float) tones (i / 44100.0));
-    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, 44100.0));
-
-    for (double rate : { 48000.0, 96000.0 })
+    struct Case { double fileRate, rate; };
+    for (auto [fileRate, rate] : { Case { 44100.0, 48000.0 }, Case { 44100.0, 96000.0 }, Case { 96000.0, 44100.0 } })
     {
-        SCOPED_TRACE (rate);
-        ProcessorHarness h (rate, 500);
+        SCOPED_TRACE (juce::String (fileRate) + " Hz to " + juce::String (rate) + " Hz");
+        TestSupport::ScopedTempHome home;
+        juce::AudioBuffer<float> audio (1, (int) (fileRate / 4));
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (0, i, (float) tones (i / fileRate));
+        ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, fileRate));
+
+        ProcessorHarness h (rate, 441);
         h.processor.gameSettings.outputGain = 1.0f;
         h.processor.gameSettings.soundSource = Piano1;
         h.processor.loadSoundSource();
