@@ -1,3 +1,4 @@
+#include "plugin/LogManager.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSupport.h"
 
@@ -304,4 +305,26 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
         for (int seam : { loopLength, 2 * loopLength })
             EXPECT_LE (std::abs (out[(size_t) seam] - out[(size_t) seam - 1]), largestStep * 1.01f) << "seam at " << seam;
     }
+}
+
+TEST (Loader, LongFilePlaysItsFirstPartAndTheLogSaysSo)
+{
+    // One copy of a recording may hold half the budget; a mono file one second longer than that
+    // at the host's own rate plays its first part as the loop.
+    TestSupport::ScopedTempHome home;
+    const auto maxFrames = (int) (RecordingPlayer::memoryBudgetBytes / 2 / sizeof (float));
+    juce::AudioBuffer<float> audio (1, maxFrames + 44100);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        audio.setSample (0, i, 0.25f * (float) std::sin (0.01 * i));
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, 44100.0));
+    audio.setSize (0, 0);
+
+    ProcessorHarness h (44100.0, 441);
+    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.loadSoundSource();
+    EXPECT_TRUE (h.processor.transportSource.isPlaying());
+    EXPECT_EQ (h.processor.transportSource.getLoopLength(), maxFrames);
+    EXPECT_GT (peakOver (h, 0.1), 0.1f);
+    EXPECT_TRUE (LogManager::getInstance().getLogFile().loadFileAsString().contains (
+        "Recording piano1.wav is longer than memory allows: playing its first 380.4 s"));
 }
