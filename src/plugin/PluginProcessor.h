@@ -86,14 +86,14 @@ public:
     FilterChain leftChain;
     FilterChain rightChain;
 
-    // The latest ramp issued, as the ramp operations last set it (written on the message thread
-    // only; the audio thread runs the copy it was handed).
+    // The ramp* fields record the latest ramp issued (written by the ramp operations only; the
+    // audio thread runs the copy it was handed). The current* fields are written by the audio
+    // thread after every block.
     Utils::RelaxedAtomic<float> rampStartGainDb { 0.0f };
-    Utils::RelaxedAtomic<float> rampTargetGainDb { 0.0f };
-    Utils::RelaxedAtomic<float> rampTargetFrequency { 125.0f };
-    // Written by the audio thread after every block.
     Utils::RelaxedAtomic<float> currentGainDb { 0.0f };
+    Utils::RelaxedAtomic<float> rampTargetGainDb { 0.0f };
     Utils::RelaxedAtomic<float> currentFrequency { 125.0f };
+    Utils::RelaxedAtomic<float> rampTargetFrequency { 125.0f };
     const float rampLengthSeconds = 0.2f;
     Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
 
