@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "plugin/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
+#include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -22,17 +23,10 @@ namespace
 {
 constexpr int historySize = 10000;
 
-juce::File& benchmarkHome()
+void useBenchmarkHome()
 {
-    static juce::File home = []
-    {
-        // Never the real user's files: everything under a temporary HOME.
-        auto folder = juce::File::createTempFile ("game-bench-home");
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        return folder;
-    }();
-    return home;
+    // Never the real user's files: everything under a temporary HOME, for the whole run.
+    static TestSupport::ScopedTempHome home;
 }
 
 /** Writes a questions file of historySize records, as the store itself formats them. */
@@ -60,22 +54,15 @@ void writeHistory (const juce::File& file)
 void writeRecording (SoundSource source)
 {
     // A 7.68 s stereo loop, the length of the shipped recordings.
-    auto file = BandwrightAudioProcessor::getRecordingFile (source);
-    file.getParentDirectory().createDirectory();
     juce::AudioBuffer<float> audio (2, 338688);
     juce::Random r (3);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             audio.setSample (ch, i, 0.3f * (r.nextFloat() - 0.5f));
-    juce::WavAudioFormat wav;
-    auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 44100.0, 2, 16, {}, 0));
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (source), audio, 44100.0);
 }
 
-/** Calls processBlock every 10 ms, as the audio device does while the app plays: the transport's
-    stop waits for the audio thread to acknowledge, so without one every source change would wait
-    for a second that a user never sees. */
+/** Calls processBlock every 10 ms, as the audio device does while the app plays. */
 class AudioThread
 {
 public:
@@ -108,7 +95,7 @@ struct Session
 {
     Session()
     {
-        benchmarkHome();
+        useBenchmarkHome();
         auto& store = XmlPersistenceInterface::getInstance();
         store.initProperties();
         writeHistory (store.getQuestionsFile());
@@ -199,9 +186,7 @@ void BM_ChooseRecording (benchmark::State& state)
     }
 }
 
-// From a playing recording to white noise: the processor stops the transport after the audio
-// thread has already switched to the new source, so the stop waits for an acknowledgement that
-// never comes (about a second).
+// From a playing recording to white noise.
 void BM_LeaveRecording (benchmark::State& state)
 {
     auto game = makeGame();

@@ -3,13 +3,12 @@
 // The "ratio" counter is processBlock's time over the bare filters' time.
 
 #include "plugin/PluginProcessor.h"
+#include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace
 {
@@ -25,26 +24,20 @@ void fill (juce::AudioBuffer<float>& b, juce::Random& r)
 
 void run (benchmark::State& state, SoundSource source)
 {
+    // Never the real user's files: the log and the recording live under a temporary home.
+    TestSupport::ScopedTempHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     BandwrightAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, rate, block);
     processor.prepareToPlay (rate, block);
 
-    juce::File recordingHome;
+    // A recording of our own: a second of noise at 44.1 kHz, which the loader converts to 48 kHz.
     if (source != PassThrough && source != WhiteNoise)
     {
-        // A recording of our own under a temporary home: a second of noise at 44.1 kHz (resampled).
-        recordingHome = juce::File::createTempFile ("bench-home");
-        setenv ("HOME", recordingHome.getFullPathName().toRawUTF8(), 1);
-        auto file = BandwrightAudioProcessor::getRecordingFile (source);
-        file.getParentDirectory().createDirectory();
         juce::AudioBuffer<float> audio (2, 44100);
         juce::Random r (3);
         fill (audio, r);
-        juce::WavAudioFormat wav;
-        auto stream = file.createOutputStream();
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 44100.0, 2, 16, {}, 0));
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+        TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (source), audio, 44100.0);
     }
     processor.gameSettings.soundSource = source;
     processor.gameSettings.outputGain = 1.0f; // the same buffer goes round: keep its level steady
@@ -86,9 +79,6 @@ void run (benchmark::State& state, SoundSource source)
     state.counters["ns_per_sample"] = processNs / n;
     state.counters["bare_filters_ns_per_sample"] = bareNs / n;
     state.counters["ratio_to_bare_filters"] = bareNs > 0.0 ? processNs / bareNs : 0.0;
-
-    if (recordingHome != juce::File())
-        recordingHome.deleteRecursively();
 }
 } // namespace
 

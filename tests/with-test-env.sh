@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a test program with HOME pointed at a fresh temporary folder (never the real home),
-# and under Xvfb when there is no display.
+# and under an Xvfb of its own when there is no display (scripts/test.sh starts one X server
+# for the whole run, so each test does not pay for its own).
 set -euo pipefail
 tmp_home=$(mktemp -d "${TMPDIR:-/tmp}/bandwright-test-home.XXXXXX")
 trap 'rm -rf "$tmp_home"' EXIT

@@ -37,9 +37,8 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 
 BandwrightAudioProcessor::~BandwrightAudioProcessor()
 {
+    // No signal may reach a quit handler of a processor that is going.
     quitSignalHandler.reset();
-    // Detach before the reader source goes: the transport still points at it.
-    transportSource.setSource (nullptr);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::createParameterLayout()
@@ -53,9 +52,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::cr
     return layout;
 }
 
-void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    transportSource.prepareToPlay (samplesPerBlock, sampleRate);
+    // A new rate converts the kept recording again, here and not on the audio thread.
+    transportSource.prepare (sampleRate);
     leftChain.reset();
     rightChain.reset();
 }
@@ -63,7 +63,6 @@ void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 void BandwrightAudioProcessor::releaseResources()
 {
     // Keep the loaded recording: after the next prepareToPlay the loop plays on.
-    transportSource.releaseResources();
 }
 
 void BandwrightAudioProcessor::applyPeakCoefficients (FilterChain& chain, double sampleRate, float frequency, float gainFactor)
@@ -104,28 +103,14 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     }
     else if (source != PassThrough)
     {
-        juce::AudioSourceChannelInfo info (&buffer, 0, numSamples);
-        transportSource.getNextAudioBlock (info);
+        transportSource.render (buffer, numSamples);
     }
 
     const auto sampleRate = getSampleRate();
     if (sampleRate > 0.0)
     {
-        // The ramp advances by the prepared block size, as the host promised to deliver.
-        rampElapsedSeconds = rampElapsedSeconds + static_cast<float> (static_cast<double> (getBlockSize()) / sampleRate);
-        const float elapsed = rampElapsedSeconds;
-        const float p = juce::jmin (1.0f, elapsed / rampLengthSeconds);
-        float gain;
-        if (elapsed <= rampLengthSeconds / 2.0f)
-        {
-            gain = rampStartGainDb * (1.0f - 2.0f * p);
-        }
-        else
-        {
-            currentFrequency = rampTargetFrequency.load();
-            gain = rampTargetGainDb * (2.0f * p - 1.0f);
-        }
-        currentGainDb = gain;
+        advanceRamp (sampleRate);
+        const float gain = currentGainDb;
 
         const float factor = gain > gainFloorDb ? std::pow (10.0f, gain / 20.0f) : 0.0f;
         // Whole hertz as the game asks; kept below Nyquist so a low host rate cannot make the filter unstable.
@@ -167,26 +152,54 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     outputLevelDb = level;
 }
 
+void BandwrightAudioProcessor::advanceRamp (double sampleRate)
+{
+    Ramp incoming;
+    if (rampMailbox.read (incoming))
+    {
+        rampProgress.ramp = incoming;
+        rampProgress.elapsedSeconds = 0.0f;
+    }
+
+    // The ramp advances by the prepared block size, as the host promised to deliver.
+    rampProgress.elapsedSeconds += static_cast<float> (static_cast<double> (getBlockSize()) / sampleRate);
+    const auto& ramp = rampProgress.ramp;
+    const float elapsed = rampProgress.elapsedSeconds;
+    const float p = juce::jmin (1.0f, elapsed / rampLengthSeconds);
+    float gain;
+    if (elapsed <= rampLengthSeconds / 2.0f)
+    {
+        gain = ramp.startGainDb * (1.0f - 2.0f * p);
+    }
+    else
+    {
+        currentFrequency = ramp.targetFrequency;
+        gain = ramp.targetGainDb * (2.0f * p - 1.0f);
+    }
+    currentGainDb = gain;
+}
+
+void BandwrightAudioProcessor::issueRamp (float startGainDb, float targetGainDb, float targetFrequency)
+{
+    rampStartGainDb = startGainDb;
+    rampTargetGainDb = targetGainDb;
+    rampTargetFrequency = targetFrequency;
+    rampMailbox.write ({ ++rampsIssued, startGainDb, targetGainDb, targetFrequency });
+}
+
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
 {
-    rampStartGainDb = currentGainDb.load();
-    rampTargetGainDb = gainDb;
-    rampTargetFrequency = frequencyHz;
-    rampElapsedSeconds = 0.0f;
+    issueRamp (currentGainDb.load(), gainDb, frequencyHz);
 }
 
 void BandwrightAudioProcessor::rampToFlat()
 {
-    rampStartGainDb = currentGainDb.load();
-    rampTargetGainDb = 0.0f;
-    rampElapsedSeconds = 0.0f;
+    issueRamp (currentGainDb.load(), 0.0f, rampTargetFrequency.load());
 }
 
 void BandwrightAudioProcessor::retargetRamp (float gainDb, float frequencyHz)
 {
-    rampTargetGainDb = gainDb;
-    rampTargetFrequency = frequencyHz;
-    rampElapsedSeconds = 0.0f;
+    issueRamp (rampStartGainDb.load(), gainDb, frequencyHz);
 }
 
 juce::String BandwrightAudioProcessor::getRecordingFileName (int value)
@@ -273,10 +286,7 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
 
 void BandwrightAudioProcessor::loadSoundSource()
 {
-    // Detaching the source stops playback under the transport's lock. An explicit stop() would
-    // wait up to a second for an audio block that never comes when the host is not processing.
-    transportSource.setSource (nullptr);
-    readerSource.reset();
+    transportSource.clear();
 
     const auto file = getRecordingFile (gameSettings.soundSource.load());
     if (file == juce::File() || ! file.existsAsFile())
@@ -296,16 +306,8 @@ void BandwrightAudioProcessor::loadSoundSource()
         if (reader == nullptr)
             continue;
 
-        // An empty file would make the looping reader divide by its zero length: treat it as silence.
-        if (reader->lengthInSamples <= 0 || reader->sampleRate <= 0.0 || reader->numChannels == 0)
-            return;
-
-        const auto fileRate = reader->sampleRate;
-        auto newSource = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
-        newSource->setLooping (true);
-        transportSource.setSource (newSource.get(), 0, nullptr, fileRate, 2);
-        readerSource = std::move (newSource);
-        transportSource.start();
+        // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
+        transportSource.load (*reader, file.getFileName());
         return;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/GameSettings.h"
+#include "LatestValue.h"
+#include "RecordingPlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -43,7 +45,7 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 
-    /** Opens the recording for the current sound source and starts it looping. */
+    /** Decodes the recording for the current sound source into memory and starts it looping. */
     void loadSoundSource();
 
     /** The source the game starts on and comes back to in free play: pass-through in a host;
@@ -58,6 +60,24 @@ public:
     /** Restarts the fade-in towards a new target, keeping the ramp's start gain. */
     void retargetRamp (float gainDb, float frequencyHz);
 
+    /** One ramp as the ramp operations hand it to the audio thread, whole. */
+    struct Ramp
+    {
+        std::uint32_t number = 0; // counts the ramps issued; 0 is the flat start
+        float startGainDb = 0.0f;
+        float targetGainDb = 0.0f;
+        float targetFrequency = 125.0f;
+    };
+
+    /** The ramp the audio thread is running and how far it has run. Read it only on the thread
+        that calls processBlock (tests read it between blocks). */
+    struct RampProgress
+    {
+        Ramp ramp;
+        float elapsedSeconds = 0.0f;
+    };
+    const RampProgress& getRampProgress() const noexcept { return rampProgress; }
+
     float getOutputLevelDb() const noexcept { return outputLevelDb; }
 
     /** The recording file for a sound-source value, or an empty File for values without one. */
@@ -66,21 +86,22 @@ public:
     static juce::String getRecordingFileName (int soundSourceValue);
 
     juce::AudioProcessorValueTreeState apvts;
-    juce::AudioTransportSource transportSource;
+    RecordingPlayer transportSource; // plays the recording from memory; start, stop, isPlaying
     juce::AudioFormatManager formatManager;
-    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
 
     using FilterChain = juce::dsp::ProcessorChain<juce::dsp::IIR::Filter<float>>;
     FilterChain leftChain;
     FilterChain rightChain;
 
+    // The ramp* fields record the latest ramp issued (written by the ramp operations only; the
+    // audio thread runs the copy it was handed). The current* fields are written by the audio
+    // thread after every block.
     Utils::RelaxedAtomic<float> rampStartGainDb { 0.0f };
     Utils::RelaxedAtomic<float> currentGainDb { 0.0f };
     Utils::RelaxedAtomic<float> rampTargetGainDb { 0.0f };
     Utils::RelaxedAtomic<float> currentFrequency { 125.0f };
     Utils::RelaxedAtomic<float> rampTargetFrequency { 125.0f };
     const float rampLengthSeconds = 0.2f;
-    Utils::RelaxedAtomic<float> rampElapsedSeconds { 0.0f };
     Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
 
     GameSettings gameSettings;
@@ -90,6 +111,8 @@ public:
     static constexpr float gainFloorDb = -100.0f;
 
 private:
+    void issueRamp (float startGainDb, float targetGainDb, float targetFrequency);
+    void advanceRamp (double sampleRate);
     void applyPeakCoefficients (FilterChain&, double sampleRate, float frequency, float gainFactor);
 
     // The processor's own generator: the process-wide one is not safe to share with the audio thread.
@@ -97,6 +120,11 @@ private:
 
     // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
     std::unique_ptr<QuitSignalHandler> quitSignalHandler;
+
+    // A new ramp reaches the audio thread whole; the audio thread alone keeps its elapsed time.
+    LatestValue<Ramp> rampMailbox;
+    std::uint32_t rampsIssued = 0;
+    RampProgress rampProgress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessor)
 };

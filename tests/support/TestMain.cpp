@@ -8,6 +8,10 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    // Listing the tests (how CTest finds them) needs neither JUCE nor a log.
+    if (GTEST_FLAG_GET (list_tests))
+        return RUN_ALL_TESTS();
+
     juce::ScopedJuceInitialiser_GUI juce;
     // Open the process-wide log under the run's own HOME, as the first plug-in instance of a
     // host process would; tests that swap HOME for a while must not take the log's folder along.

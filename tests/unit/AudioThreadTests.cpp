@@ -4,32 +4,50 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <malloc.h>
+#include <functional>
 #include <new>
+#include <set>
+#include <thread>
+#include <vector>
 
 // Counts heap allocations made on a thread while it is being watched, so the tests can show
-// that processBlock never allocates.
+// that processBlock never allocates, and the bytes allocated on every thread, so they can show
+// that nothing leaks.
 namespace
 {
 thread_local bool watching = false;
 std::atomic<int> allocationsWhileWatching { 0 };
+std::atomic<long> liveBytes { 0 };
 
 void* allocate (std::size_t size)
 {
     if (watching)
         ++allocationsWhileWatching;
     if (auto* p = std::malloc (size == 0 ? 1 : size))
+    {
+        liveBytes += (long) malloc_usable_size (p);
         return p;
+    }
     throw std::bad_alloc();
+}
+
+void release (void* p) noexcept
+{
+    if (p != nullptr)
+        liveBytes -= (long) malloc_usable_size (p);
+    std::free (p);
 }
 } // namespace
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
 
 TEST (AudioThread, ProcessBlockNeverAllocates)
 {
@@ -68,4 +86,213 @@ TEST (AudioThread, ProcessBlockNeverAllocates)
         }
         EXPECT_EQ (allocationsWhileWatching.load(), 0) << "source " << (int) source;
     }
+}
+
+namespace
+{
+/** Calls processBlock as fast as it can on a thread of its own, as a host's audio thread does. */
+class FreeRunningAudio
+{
+public:
+    FreeRunningAudio (BandwrightAudioProcessor& p, std::function<void()> afterBlock = {})
+        : processor (p), onBlock (std::move (afterBlock)), thread ([this] { run(); }) {}
+
+    ~FreeRunningAudio() { finish(); }
+
+    void finish()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    /** Waits (on the calling thread) until the audio thread has run this many more blocks. */
+    void waitForBlocks (long count) const
+    {
+        const auto target = blocks.load() + count;
+        while (blocks.load() < target)
+            std::this_thread::yield();
+    }
+
+    std::atomic<long> blocks { 0 };
+    std::atomic<bool> allFinite { true };
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, processor.getBlockSize());
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        allFinite = false;
+            if (onBlock)
+                onBlock();
+            ++blocks;
+        }
+    }
+
+    BandwrightAudioProcessor& processor;
+    std::function<void()> onBlock;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+} // namespace
+
+TEST (AudioThread, SwitchingSourcesWhileAudioRunsNeitherStallsNorLeaks)
+{
+    TestSupport::ScopedTempHome home;
+    juce::AudioBuffer<float> audio (2, 44100);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            audio.setSample (ch, i, 0.3f * (float) std::sin (0.01 * (ch + 1) * i));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Piano1), audio, 44100.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Drums1), audio, 22050.0));
+
+    // Piano1 and Drums1 exist, FullMix1 does not; pauses and resumes come in between.
+    const SoundSource sequence[] = { Piano1, WhiteNoise, Drums1, PassThrough, FullMix1, Drums1, Piano1 };
+    const auto switchMany = [&] (int rounds)
+    {
+        TestSupport::ProcessorHarness h (48000.0, 256);
+        FreeRunningAudio audioThread (h.processor);
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (auto source : sequence)
+            {
+                h.processor.gameSettings.soundSource = source;
+                h.processor.loadSoundSource();
+                if (round % 3 == 1)
+                    h.processor.transportSource.stop();
+                audioThread.waitForBlocks (2); // the audio thread keeps running between loads
+                h.processor.transportSource.start();
+            }
+        }
+        audioThread.finish();
+        EXPECT_TRUE (audioThread.allFinite.load());
+        EXPECT_GE (audioThread.blocks.load(), rounds * (long) std::size (sequence) * 2);
+    };
+
+    switchMany (2); // one-time allocations (JUCE's timer thread, for one) happen here
+    const auto before = liveBytes.load();
+    switchMany (12);
+    // Every loop is at least 100 kB; a stray message or two in JUCE's queue is far less.
+    EXPECT_LT (liveBytes.load() - before, 64 * 1024) << "memory still allocated after the processor is gone";
+}
+
+TEST (AudioThread, EveryRampRunsWholeFromItsOwnStartWhileAnotherThreadHammers)
+{
+    // 480 samples at 48 kHz: each block advances a ramp by 10 ms.
+    TestSupport::ProcessorHarness h (48000.0, 480);
+    auto& p = h.processor;
+
+    struct Block
+    {
+        BandwrightAudioProcessor::RampProgress progress;
+        float gain, frequency;
+    };
+    // Every block of every ramp up to a little past its end; after that a finished ramp only
+    // has to hold its target, which is checked as it runs (the audio thread may run thousands
+    // of blocks while the other thread waits for the processor).
+    std::vector<Block> history;
+    history.reserve (1 << 18);
+    std::atomic<bool> heldItsTarget { true };
+    FreeRunningAudio audioThread (p, [&]
+    {
+        const auto& progress = p.getRampProgress();
+        const Block block { progress, p.currentGainDb.load(), p.currentFrequency.load() };
+        if (progress.elapsedSeconds > 0.25f)
+        {
+            if (! juce::exactlyEqual (block.gain, progress.ramp.targetGainDb) || ! juce::exactlyEqual (block.frequency, progress.ramp.targetFrequency))
+                heldItsTarget = false;
+        }
+        else if (history.size() < history.capacity())
+        {
+            history.push_back (block);
+        }
+    });
+
+    // Bursts of ramps as fast as a thread can issue them, each burst followed by a pause long
+    // enough for the last ramp to finish.
+    struct Issued { float target, frequency; };
+    std::vector<Issued> issued;
+    juce::Random random (5);
+    float frequency = 125.0f;
+    for (int burst = 0; burst < 40; ++burst)
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            if (random.nextInt (4) == 0)
+            {
+                p.rampToFlat();
+                issued.push_back ({ 0.0f, frequency });
+            }
+            else
+            {
+                const auto gain = random.nextFloat() * 24.0f - 12.0f;
+                frequency = (float) (20 + random.nextInt (19980));
+                p.rampTo (gain, frequency);
+                issued.push_back ({ gain, frequency });
+            }
+            if (i % 7 == 0)
+                std::this_thread::yield();
+        }
+        audioThread.waitForBlocks (25);
+    }
+    audioThread.finish();
+    ASSERT_LT (history.size(), history.capacity());
+    EXPECT_TRUE (heldItsTarget.load());
+
+    const auto step = static_cast<float> (480.0 / 48000.0);
+    std::set<float> gainsSoFar { 0.0f };
+    std::uint32_t previousNumber = 0;
+    float expectedElapsed = 0.0f, previousFrequency = 125.0f;
+    int finished = 0, started = 0;
+    for (size_t b = 0; b < history.size(); ++b)
+    {
+        const auto& block = history[b];
+        const auto& ramp = block.progress.ramp;
+        SCOPED_TRACE ("block " + std::to_string (b) + ", ramp " + std::to_string (ramp.number));
+
+        if (ramp.number != previousNumber)
+        {
+            // A newer ramp, whole as it was issued, starting from a gain the filter really had.
+            ASSERT_GT (ramp.number, previousNumber);
+            ASSERT_LE (ramp.number, issued.size());
+            const auto& sent = issued[ramp.number - 1];
+            ASSERT_EQ (ramp.targetGainDb, sent.target);
+            ASSERT_EQ (ramp.targetFrequency, sent.frequency);
+            ASSERT_EQ (gainsSoFar.count (ramp.startGainDb), 1u) << "start gain " << ramp.startGainDb;
+            expectedElapsed = 0.0f;
+            previousNumber = ramp.number;
+            ++started;
+        }
+        expectedElapsed += step;
+        ASSERT_EQ (block.progress.elapsedSeconds, expectedElapsed);
+
+        // The timeline: fade out from the start gain at the old frequency for 0.1 s, then fade in
+        // to the target at the target frequency by 0.2 s and hold it.
+        const auto elapsed = block.progress.elapsedSeconds;
+        const auto t = (double) elapsed;
+        if (elapsed <= p.rampLengthSeconds / 2.0f)
+        {
+            ASSERT_NEAR (block.gain, ramp.startGainDb * (1.0 - t / 0.1), 1.0e-4);
+            ASSERT_EQ (block.frequency, previousFrequency);
+        }
+        else
+        {
+            ASSERT_NEAR (block.gain, ramp.targetGainDb * juce::jmin (1.0, t / 0.1 - 1.0), 1.0e-4);
+            ASSERT_EQ (block.frequency, ramp.targetFrequency);
+            if (elapsed >= p.rampLengthSeconds && elapsed < p.rampLengthSeconds + step)
+                ++finished;
+        }
+        previousFrequency = block.frequency;
+        gainsSoFar.insert (block.gain);
+    }
+    EXPECT_EQ (previousNumber, issued.size()) << "the last ramp issued never ran";
+    EXPECT_GE (finished, 40);
+    EXPECT_GT (started, 40);
 }

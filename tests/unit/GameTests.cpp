@@ -165,7 +165,6 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_FALSE (playback().bypassButton.isSelected);
     EXPECT_EQ (processor.rampTargetGainDb.load(), settings().questionGain);
     EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().questionFrequency));
-    EXPECT_EQ (processor.rampElapsedSeconds.load(), 0.0f);
 
     // Dial the right answer and submit.
     const auto asked = settings().questionFrequency;

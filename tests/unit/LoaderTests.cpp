@@ -1,7 +1,11 @@
+#include "plugin/LogManager.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <vector>
 
 using TestSupport::ProcessorHarness;
 
@@ -177,7 +181,7 @@ TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)
         h.processor.gameSettings.soundSource = source;
         h.processor.loadSoundSource();
         EXPECT_FALSE (h.processor.transportSource.isPlaying());
-        EXPECT_EQ (h.processor.readerSource, nullptr);
+        EXPECT_FALSE (h.processor.transportSource.hasRecording());
     }
 }
 
@@ -202,4 +206,125 @@ TEST (Loader, RecordingKeepsPlayingAcrossReleaseAndPrepare)
     h.processor.transportSource.stop();
     peakOver (h, 0.05);
     EXPECT_EQ (peakOver (h, 0.1), 0.0f);
+}
+
+TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
+{
+    TestSupport::ScopedTempHome home;
+    const auto file = TestSupport::recordingsFolder().getChildFile ("piano1.wav");
+    // A loop that is not a pure tone, so a wrong offset or a dropped block shows.
+    juce::AudioBuffer<float> audio (2, 11025);
+    juce::Random r (11);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        audio.setSample (0, i, 0.4f * (float) std::sin (0.031 * i) + 0.1f * (r.nextFloat() - 0.5f));
+        audio.setSample (1, i, 0.3f * (float) std::sin (0.017 * i));
+    }
+    ASSERT_TRUE (TestSupport::writeWav (file, audio, 44100.0));
+
+    // What the file holds, as 16-bit samples read back.
+    juce::AudioBuffer<float> expected (2, audio.getNumSamples());
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        ASSERT_NE (reader, nullptr);
+        ASSERT_TRUE (reader->read (&expected, 0, expected.getNumSamples(), 0, true, true));
+    }
+
+    ProcessorHarness h (44100.0, 441);
+    h.processor.gameSettings.outputGain = 1.0f;
+    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.loadSoundSource();
+
+    // Truncated in place: the open file stays the same file, now empty.
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 0), 0);
+    ASSERT_EQ (file.getSize(), 0);
+
+    // Two and a half passes, every sample the file's own, across both seams.
+    const auto length = expected.getNumSamples();
+    float worst = 0.0f;
+    juce::int64 played = 0;
+    while (played < length * 5 / 2)
+    {
+        auto& out = h.process ({});
+        for (int i = 0; i < out.getNumSamples(); ++i, ++played)
+            for (int ch = 0; ch < 2; ++ch)
+                worst = juce::jmax (worst, std::abs (out.getSample (ch, i) - expected.getSample (ch, (int) (played % length))));
+    }
+    EXPECT_LT (worst, 1.0e-5f);
+}
+
+TEST (Loader, ConvertedLoopJoinsWithoutAStep)
+{
+    // A quarter second holding whole cycles of 100 Hz and 3 kHz: as a loop it is an endless sum
+    // of two tones, and so must be its conversion, seam included. Up from 44.1 kHz, and down.
+    const auto tones = [] (double t) { return 0.3 * std::sin (juce::MathConstants<double>::twoPi * 100.0 * t)
+                                              + 0.2 * std::cos (juce::MathConstants<double>::twoPi * 3000.0 * t); };
+    struct Case { double fileRate, rate; };
+    for (auto [fileRate, rate] : { Case { 44100.0, 48000.0 }, Case { 44100.0, 96000.0 }, Case { 96000.0, 44100.0 } })
+    {
+        SCOPED_TRACE (juce::String (fileRate) + " Hz to " + juce::String (rate) + " Hz");
+        TestSupport::ScopedTempHome home;
+        juce::AudioBuffer<float> audio (1, (int) (fileRate / 4));
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (0, i, (float) tones (i / fileRate));
+        ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, fileRate));
+
+        ProcessorHarness h (rate, 441);
+        h.processor.gameSettings.outputGain = 1.0f;
+        h.processor.gameSettings.soundSource = Piano1;
+        h.processor.loadSoundSource();
+        const auto loopLength = h.processor.transportSource.getLoopLength();
+        ASSERT_EQ (loopLength, (int) (rate / 4));
+
+        std::vector<float> out;
+        while ((int) out.size() < loopLength * 2 + 2)
+        {
+            auto& block = h.process ({});
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                out.push_back (block.getSample (0, i));
+        }
+
+        // Near the seams as everywhere else, the output is the tones at the host's rate.
+        float worstNearSeam = 0.0f, worstElsewhere = 0.0f;
+        for (int n = 0; n < (int) out.size(); ++n)
+        {
+            const auto error = std::abs (out[(size_t) n] - (float) tones (n / rate));
+            const auto fromSeam = juce::jmin (n % loopLength, loopLength - n % loopLength);
+            auto& worst = fromSeam < 64 ? worstNearSeam : worstElsewhere;
+            worst = juce::jmax (worst, error);
+        }
+        EXPECT_LT (worstElsewhere, 2.0e-3f);
+        EXPECT_LT (worstNearSeam, 2.0e-3f);
+
+        // And the step from the last sample to the first is no larger than the signal's own steps.
+        float largestStep = 0.0f;
+        for (int n = 1; n < loopLength; ++n)
+            largestStep = juce::jmax (largestStep, std::abs (out[(size_t) n] - out[(size_t) n - 1]));
+        for (int seam : { loopLength, 2 * loopLength })
+            EXPECT_LE (std::abs (out[(size_t) seam] - out[(size_t) seam - 1]), largestStep * 1.01f) << "seam at " << seam;
+    }
+}
+
+TEST (Loader, LongFilePlaysItsFirstPartAndTheLogSaysSo)
+{
+    // One copy of a recording may hold half the budget; a mono file one second longer than that
+    // at the host's own rate plays its first part as the loop.
+    TestSupport::ScopedTempHome home;
+    const auto maxFrames = (int) (RecordingPlayer::memoryBudgetBytes / 2 / sizeof (float));
+    juce::AudioBuffer<float> audio (1, maxFrames + 44100);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        audio.setSample (0, i, 0.25f * (float) std::sin (0.01 * i));
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, 44100.0));
+    audio.setSize (0, 0);
+
+    ProcessorHarness h (44100.0, 441);
+    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.loadSoundSource();
+    EXPECT_TRUE (h.processor.transportSource.isPlaying());
+    EXPECT_EQ (h.processor.transportSource.getLoopLength(), maxFrames);
+    EXPECT_GT (peakOver (h, 0.1), 0.1f);
+    EXPECT_TRUE (LogManager::getInstance().getLogFile().loadFileAsString().contains (
+        "Recording piano1.wav is longer than memory allows: playing its first 380.4 s"));
 }

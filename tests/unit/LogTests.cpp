@@ -1,5 +1,6 @@
 #include "plugin/LogManager.h"
 #include "plugin/PluginProcessor.h"
+#include "store/Utils.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ juce::String runChild (const juce::String& testName)
     return child.getExitCode() == 0 ? juce::String() : output;
 }
 
-juce::File logFile() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library/Bandwright/BWRDebugLog.txt"); }
+juce::File logFile() { return Utils::dataFolder().getChildFile ("BWRDebugLog.txt"); }
 
 int countOf (const juce::String& text, const juce::String& part)
 {

@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace
@@ -79,26 +77,8 @@ TEST (Recordings, EveryRecordingValuePlaysAndLoopsPastItsEnd)
         ASSERT_GT (length, 5 * second);
 
         processor.gameSettings.soundSource = static_cast<SoundSource> (value);
-        {
-            // The loader stops the transport first and waits for the audio thread to notice,
-            // so keep an audio thread running while it loads, as a host would.
-            std::atomic<bool> loading { true };
-            std::thread audioThread ([&]
-            {
-                juce::AudioBuffer<float> scratch (2, blockSize);
-                juce::MidiBuffer none;
-                while (loading)
-                {
-                    scratch.clear();
-                    processor.processBlock (scratch, none);
-                }
-            });
-            processor.loadSoundSource();
-            loading = false;
-            audioThread.join();
-        }
+        processor.loadSoundSource();
         ASSERT_TRUE (processor.transportSource.isPlaying());
-        processor.transportSource.setPosition (0.0);
 
         // Play one second past the end of the file.
         std::vector<float> left;
@@ -118,10 +98,9 @@ TEST (Recordings, EveryRecordingValuePlaysAndLoopsPastItsEnd)
         EXPECT_GT (rmsDb (left, 0, length), -40.0);
         EXPECT_GT (rmsDb (left, length, length + second), -45.0) << "silent after the end of the file";
 
-        // Past the end the loop starts over: the second pass repeats the first. The first few
-        // samples after the wrap may differ by the resampler's history, so skip them.
+        // Past the end the loop starts over: the second pass repeats the first exactly.
         float largest = 0.0f;
-        for (size_t i = 64; i < second; ++i)
+        for (size_t i = 0; i < second; ++i)
             largest = juce::jmax (largest, std::abs (left[length + i] - left[i]));
         EXPECT_LT (largest, 1.0e-3f) << "the second pass does not repeat the first";
     }
