@@ -46,7 +46,15 @@ above "$rms" -40 || fail "the app is silent when it opens (RMS $rms dB)"
 # two channels are independent, so their mix has an RMS of 0.16 / sqrt(6) (-23.7 dB). The full
 # mix peaks far higher in every few seconds of its loop.
 if [ "$recordings" = none ]; then
-    above -15.5 "$peak" && above "$rms" -25.5 && above -22 "$rms" || fail "not the white noise (RMS $rms dB, peak $peak dB)"
+    # Judged on half-second pieces, so that one block dropped by an overloaded JACK server (an
+    # xrun) cannot pass for the full mix: most pieces must peak within the generator's limit.
+    noise_like=0
+    for piece in 0 1 2 3 4 5; do
+        piece_peak=$(level_db first "Pk lev dB" trim "$(awk -v p="$piece" 'BEGIN { print p * 0.5 }')" 0.5)
+        above -15.5 "$piece_peak" && noise_like=$(( noise_like + 1 ))
+    done
+    [ "$noise_like" -ge 4 ] && above "$rms" -25.5 && above -22 "$rms" \
+        || fail "not the white noise (RMS $rms dB, peak $peak dB, $noise_like of 6 pieces within the noise's peak)"
 else
     above "$peak" -14 || fail "not the full mix: peaks of $peak dB are the noise generator's"
 fi

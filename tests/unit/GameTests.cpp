@@ -1,4 +1,4 @@
-#include "ComponentTestHelpers.h"
+#include "GameTestHelpers.h"
 
 #include "game/Game.h"
 #include "plugin/PluginEditor.h"
@@ -19,19 +19,7 @@ using ComponentTest::pumpMessages;
 /** A processor and its game screen over the process's test HOME, with empty progress logs. */
 struct GameTest : public ::testing::Test
 {
-    void SetUp() override
-    {
-        auto& store = XmlPersistenceInterface::getInstance();
-        store.getQuestionsFile().deleteFile();
-        store.getSessionsFile().deleteFile();
-        processor.prepareToPlay (48000.0, 512);
-        // A returning user: no first-run tour over the screen.
-        ComponentTest::preferences().setValue ("tutorialskip", true);
-        game = std::make_unique<Game> (processor);
-        game->setBounds (0, 0, BandwrightAudioProcessorEditor::editorWidth, BandwrightAudioProcessorEditor::editorHeight);
-        // The settings bar's three deferred notifications restart free play once each.
-        pumpMessages (60);
-    }
+    void SetUp() override { game = ComponentTest::openGameForReturningUser (processor); }
 
     void TearDown() override { game.reset(); }
 
@@ -656,6 +644,7 @@ TEST_F (GameTest, PausesByKeyOnlyWhenThePauseButtonIsShown)
 
 TEST (EditorKeys, NoChildTakesTheKeyboardAndTooltipsNameTheKeys)
 {
+    ComponentTest::preferences().setValue ("tutorialskip", true); // no tour over the game
     BandwrightAudioProcessor processor;
     BandwrightAudioProcessorEditor editor (processor);
     EXPECT_TRUE (editor.getWantsKeyboardFocus());

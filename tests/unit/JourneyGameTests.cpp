@@ -1,4 +1,4 @@
-#include "ComponentTestHelpers.h"
+#include "GameTestHelpers.h"
 #include "JourneyTestHelpers.h"
 
 #include "game/Game.h"
@@ -19,19 +19,12 @@ struct JourneyGameTest : public ::testing::Test
 {
     void SetUp() override
     {
-        auto& store = XmlPersistenceInterface::getInstance();
-        store.getQuestionsFile().deleteFile();
-        store.getSessionsFile().deleteFile();
         writeLevels ([] (juce::XmlElement& root)
         {
             unlockUpTo (root, 1);
             root.getChildElement (1)->setAttribute ("ExtraLevelUnlock", "7");
         });
-        ComponentTest::preferences().setValue ("tutorialskip", true); // a returning user
-        processor.prepareToPlay (48000.0, 512);
-        game = std::make_unique<Game> (processor);
-        game->setBounds (0, 0, BandwrightAudioProcessorEditor::editorWidth, BandwrightAudioProcessorEditor::editorHeight);
-        pumpMessages (60);
+        game = ComponentTest::openGameForReturningUser (processor);
     }
 
     void TearDown() override { game.reset(); }

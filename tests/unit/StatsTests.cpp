@@ -1,4 +1,4 @@
-#include "ComponentTestHelpers.h"
+#include "GameTestHelpers.h"
 #include "StoreTestHelpers.h"
 
 #include "game/Game.h"
@@ -516,17 +516,7 @@ namespace
 /** The game screen over the process's test HOME, as the profile button finds it. */
 struct ProfileFromGameTest : public ::testing::Test
 {
-    void SetUp() override
-    {
-        auto& store = XmlPersistenceInterface::getInstance();
-        store.getQuestionsFile().deleteFile();
-        store.getSessionsFile().deleteFile();
-        ComponentTest::preferences().setValue ("tutorialskip", true); // a returning user
-        processor.prepareToPlay (48000.0, 512);
-        game = std::make_unique<Game> (processor);
-        game->setBounds (0, 0, BandwrightAudioProcessorEditor::editorWidth, BandwrightAudioProcessorEditor::editorHeight);
-        pumpMessages (60);
-    }
+    void SetUp() override { game = ComponentTest::openGameForReturningUser (processor); }
 
     void TearDown() override { game.reset(); }
 
