@@ -371,7 +371,8 @@ bool Game::performCoverKey (const juce::KeyPress& key)
 bool Game::performGameKey (const juce::KeyPress& key)
 {
     using KeyboardControl::Command;
-    switch (KeyboardControl::gameCommandFor (key, isStandaloneApp))
+    const auto command = KeyboardControl::gameCommandFor (key, isStandaloneApp);
+    switch (command)
     {
         case Command::bypass:   playbackControl.buttonClicked (&playbackControl.bypassButton); return true;
         case Command::question: playbackControl.buttonClicked (&playbackControl.questionButton); return true;
@@ -392,7 +393,7 @@ bool Game::performGameKey (const juce::KeyPress& key)
         case Command::gainDown:
             if (! userInputView.gainSliderShown)
                 return false;
-            stepSlider (userInputView.gainSlider, key.getKeyCode() == juce::KeyPress::upKey ? 1 : -1);
+            stepSlider (userInputView.gainSlider, command == Command::gainUp ? 1 : -1);
             return true;
         case Command::back:
         case Command::scrollLeft:

@@ -1,14 +1,14 @@
 #include "journey/PostLevelReportView.h"
 
-#include "journey/LevelPopupLayout.h"
+#include "ui/PopupLayout.h"
 #include "ui/Palette.h"
 
 PostLevelReportView::PostLevelReportView()
 {
-    LevelPopupLayout::styleTitle (titleLabel);
-    LevelPopupLayout::styleRunningText (statisticsLabel);
+    PopupLayout::styleTitle (titleLabel);
+    PopupLayout::styleRunningText (statisticsLabel);
 
-    LevelPopupLayout::styleLabel (resultLabel, 24.0f);
+    PopupLayout::styleLabel (resultLabel, 24.0f);
 
     addAndMakeVisible (panel);
     addAndMakeVisible (titleLabel);
@@ -26,7 +26,7 @@ PostLevelReportView::PostLevelReportView()
 
 void PostLevelReportView::paint (juce::Graphics& g)
 {
-    LevelPopupLayout::paintBackdrop (g);
+    PopupLayout::paintBackdrop (g);
 }
 
 void PostLevelReportView::resized()
@@ -34,14 +34,14 @@ void PostLevelReportView::resized()
     const auto w = getWidth();
     const auto h = getHeight();
 
-    LevelPopupLayout::placeFrame (panel, titleLabel, okButton, w, h);
-    LevelPopupLayout::placeInColumn (statisticsLabel, w, h, 0, 3 * w / 5, 3 * h / 5 - h / 10);
-    LevelPopupLayout::placeInColumn (resultLabel, w, h, 50, 3 * w / 5, h / 15);
+    PopupLayout::placeFrame (panel, titleLabel, okButton, w, h);
+    PopupLayout::placeInColumn (statisticsLabel, w, h, 0, 3 * w / 5, 3 * h / 5 - h / 10);
+    PopupLayout::placeInColumn (resultLabel, w, h, 50, 3 * w / 5, h / 15);
 }
 
 void PostLevelReportView::configurePostLevelReport (int levelNumber, bool passed, int questionCount, int correctCount)
 {
-    titleLabel.setText (LevelPopupLayout::titleText (levelNumber), juce::dontSendNotification);
+    titleLabel.setText (PopupLayout::levelTitleText (levelNumber), juce::dontSendNotification);
     statisticsLabel.setText ("Total questions: " + juce::String (questionCount) + "\n"
                                  + "Correct questions: " + juce::String (correctCount),
                              juce::dontSendNotification);

@@ -1,15 +1,15 @@
 #include "journey/PreLevelTutorial.h"
 
-#include "journey/LevelPopupLayout.h"
+#include "ui/PopupLayout.h"
 
 PreLevelTutorial::PreLevelTutorial()
 {
-    LevelPopupLayout::styleTitle (titleLabel);
-    LevelPopupLayout::styleRunningText (tutorialLabel);
+    PopupLayout::styleTitle (titleLabel);
+    PopupLayout::styleRunningText (tutorialLabel);
 
     // The three settings keep the look-and-feel's own label colour.
     for (auto* label : { &sourceLabel, &gainLabel, &frequencyLabel })
-        LevelPopupLayout::styleLabel (*label, 24.0f);
+        PopupLayout::styleLabel (*label, 24.0f);
 
     addAndMakeVisible (panel);
     addAndMakeVisible (titleLabel);
@@ -29,7 +29,7 @@ PreLevelTutorial::PreLevelTutorial()
 
 void PreLevelTutorial::paint (juce::Graphics& g)
 {
-    LevelPopupLayout::paintBackdrop (g);
+    PopupLayout::paintBackdrop (g);
 }
 
 void PreLevelTutorial::resized()
@@ -37,18 +37,18 @@ void PreLevelTutorial::resized()
     const auto w = getWidth();
     const auto h = getHeight();
 
-    LevelPopupLayout::placeFrame (panel, titleLabel, startButton, w, h);
+    PopupLayout::placeFrame (panel, titleLabel, startButton, w, h);
 
     const auto width = 3 * w / 5 - 100;
-    LevelPopupLayout::placeInColumn (tutorialLabel, w, h, 0, width, 3 * h / 5 - h / 10);
-    LevelPopupLayout::placeInColumn (sourceLabel, w, h, 100, width, h / 15);
-    LevelPopupLayout::placeInColumn (gainLabel, w, h, 150, width, h / 15);
-    LevelPopupLayout::placeInColumn (frequencyLabel, w, h, 200, width, h / 15);
+    PopupLayout::placeInColumn (tutorialLabel, w, h, 0, width, 3 * h / 5 - h / 10);
+    PopupLayout::placeInColumn (sourceLabel, w, h, 100, width, h / 15);
+    PopupLayout::placeInColumn (gainLabel, w, h, 150, width, h / 15);
+    PopupLayout::placeInColumn (frequencyLabel, w, h, 200, width, h / 15);
 }
 
 void PreLevelTutorial::configureForLevel (const LevelAttributes& level)
 {
-    titleLabel.setText (LevelPopupLayout::titleText (level.levelNumber), juce::dontSendNotification);
+    titleLabel.setText (PopupLayout::levelTitleText (level.levelNumber), juce::dontSendNotification);
 
     // Every text starts from its initial form, so nothing of a level shown before remains.
     juce::String frequencyText = frequencyStartText;

@@ -1,16 +1,12 @@
 #include "onboarding/AFKPopup.h"
 
-#include "ui/FontManager.h"
 #include "ui/Palette.h"
+#include "ui/PopupLayout.h"
 
 AFKPopup::AFKPopup()
 {
-    titleLabel.setFont (Gui::pixelFont (32.0f));
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
-    titleLabel.setJustificationType (juce::Justification::centred);
-
-    bodyLabel.setFont (Gui::pixelFont (14.0f));
-    bodyLabel.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
+    PopupLayout::styleTitle (titleLabel);
+    PopupLayout::styleRunningText (bodyLabel);
 
     addAndMakeVisible (backgroundPanel);
     addAndMakeVisible (titleLabel);
@@ -33,8 +29,6 @@ void AFKPopup::resized()
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    backgroundPanel.setBounds (w / 5, h / 5, 3 * w / 5, 3 * h / 5);
-    titleLabel.setBounds (w / 5, h / 5 + 30, 3 * w / 5, h / 15);
-    bodyLabel.setBounds (w / 5 + 50, h / 5 + h / 15, 3 * w / 5 - 100, 3 * h / 5 - h / 10);
-    resumeButton.setBounds (4 * w / 5 - 200, 4 * h / 5 - 100, 140, 45);
+    PopupLayout::placeFrame (backgroundPanel, titleLabel, resumeButton, w, h);
+    PopupLayout::placeInColumn (bodyLabel, w, h, 0, 3 * w / 5 - 100, 3 * h / 5 - h / 10);
 }

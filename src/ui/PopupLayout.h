@@ -2,8 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The frame both level popups share, and their look. */
-namespace LevelPopupLayout
+/** The frame the popups over the game share (level introduction, level report, inactivity
+    popup), and their look. */
+namespace PopupLayout
 {
 /** Panel, title and button of a popup of size w x h (the game screen's size). */
 void placeFrame (juce::Component& panel, juce::Component& title, juce::Component& button, int w, int h);
@@ -13,14 +14,14 @@ void placeInColumn (juce::Component&, int w, int h, int dy, int width, int heigh
 
 /** The popup's label style: the pixel font at this height. */
 void styleLabel (juce::Label&, float height);
-/** "Level N": large, centred, teal. */
+/** The title: large, centred, teal. */
 void styleTitle (juce::Label&);
-/** The running text (tutorial, totals): small and teal. */
+/** The running text (tutorial, totals, the inactivity message): small and teal. */
 void styleRunningText (juce::Label&);
 
 /** The dimmed game background around the panel. */
 void paintBackdrop (juce::Graphics&);
 
-/** "Level 4" for level number 3. */
-juce::String titleText (int levelNumber);
-} // namespace LevelPopupLayout
+/** The level popups' title: "Level 4" for level number 3. */
+juce::String levelTitleText (int levelNumber);
+} // namespace PopupLayout

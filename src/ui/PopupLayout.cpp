@@ -1,9 +1,9 @@
-#include "journey/LevelPopupLayout.h"
+#include "ui/PopupLayout.h"
 
 #include "ui/FontManager.h"
 #include "ui/Palette.h"
 
-namespace LevelPopupLayout
+namespace PopupLayout
 {
 void placeFrame (juce::Component& panel, juce::Component& title, juce::Component& button, int w, int h)
 {
@@ -40,8 +40,8 @@ void paintBackdrop (juce::Graphics& g)
     g.fillAll (juce::Colour (Gui::Palette::overlay));
 }
 
-juce::String titleText (int levelNumber)
+juce::String levelTitleText (int levelNumber)
 {
     return "Level " + juce::String (static_cast<juce::int64> (levelNumber) + 1);
 }
-} // namespace LevelPopupLayout
+} // namespace PopupLayout
