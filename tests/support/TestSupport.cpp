@@ -9,16 +9,15 @@
 namespace TestSupport
 {
 ScopedTempHome::ScopedTempHome()
-    : previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+    : home (juce::File::createTempFile ("home"))
 {
-    home = juce::File::createTempFile ("home");
     home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    homeVariable.emplace ("HOME", home.getFullPathName());
 }
 
 ScopedTempHome::~ScopedTempHome()
 {
-    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    homeVariable.reset();
     home.deleteRecursively();
 }
 

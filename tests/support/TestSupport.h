@@ -10,6 +10,30 @@
 
 namespace TestSupport
 {
+/** Sets an environment variable for the lifetime of the object, then restores (or removes) it. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+        setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironment()
+    {
+        if (previous.has_value())
+            setenv (variable.c_str(), previous->c_str(), 1);
+        else
+            unsetenv (variable.c_str());
+    }
+
+private:
+    std::string variable;
+    std::optional<std::string> previous;
+};
+
 /** Points HOME at a fresh temporary folder for the lifetime of the object, then restores it. */
 class ScopedTempHome
 {
@@ -20,8 +44,8 @@ public:
     const juce::File& folder() const noexcept { return home; }
 
 private:
-    juce::String previousHome;
     juce::File home;
+    std::optional<ScopedEnvironment> homeVariable;
 };
 
 /** The folder the recordings are loaded from, under the current HOME. */
@@ -40,24 +64,16 @@ juce::File reviewFolder();
 class ScopedTimeZone
 {
 public:
-    explicit ScopedTimeZone (const char* zone)
-    {
-        if (const char* old = std::getenv ("TZ"))
-            previous = old;
-        setenv ("TZ", zone, 1);
-        tzset();
-    }
+    explicit ScopedTimeZone (const char* zone) : variable (std::in_place, "TZ", zone) { tzset(); }
 
     ~ScopedTimeZone()
     {
-        if (previous.has_value())
-            setenv ("TZ", previous->c_str(), 1);
-        else
-            unsetenv ("TZ");
+        // The variable goes back first, then the C library reads it again.
+        variable.reset();
         tzset();
     }
 
 private:
-    std::optional<std::string> previous;
+    std::optional<ScopedEnvironment> variable;
 };
 } // namespace TestSupport

@@ -14,11 +14,13 @@ bool isChild() { return juce::SystemStats::getEnvironmentVariable ("BW_LOG_CHILD
 
 juce::String runChild (const juce::String& testName)
 {
-    setenv ("BW_LOG_CHILD", "1", 1);
     juce::ChildProcess child;
     const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    const bool started = child.start (juce::StringArray { exe, "--gtest_filter=LogChild." + testName });
-    unsetenv ("BW_LOG_CHILD");
+    const bool started = [&]
+    {
+        const TestSupport::ScopedEnvironment childMark ("BW_LOG_CHILD", "1");
+        return child.start (juce::StringArray { exe, "--gtest_filter=LogChild." + testName });
+    }();
     if (! started)
         return "not started";
     const auto output = child.readAllProcessOutput();

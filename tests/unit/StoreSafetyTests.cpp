@@ -12,32 +12,10 @@
 
 using StoreTesting::ScopedFileSizeLimit;
 using StoreTesting::StoreTest;
+using TestSupport::ScopedEnvironment;
 
 namespace
 {
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        setenv (name, value.toRawUTF8(), 1);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (previous.has_value())
-            setenv (variable.c_str(), previous->c_str(), 1);
-        else
-            unsetenv (variable.c_str());
-    }
-
-private:
-    std::string variable;
-    std::optional<std::string> previous;
-};
-
 /** Runs the function in a forked child, as an unprivileged user when the tests run as root
     (root writes through read-only permissions). Returns the child's exit status. */
 int runWithoutPrivileges (const std::function<void()>& function)
