@@ -6,7 +6,7 @@
 // and waits for the audio thread keep the message thread as busy as computing does.
 
 #include "game/Game.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
 #include "support/TestSupport.h"
 

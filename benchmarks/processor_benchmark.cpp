@@ -2,7 +2,7 @@
 // and a recording, each beside a bare pair of IIR filters over the same buffer in the same run.
 // The "ratio" counter is processBlock's time over the bare filters' time.
 
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameSettings.h"
+#include "core/GameSettings.h"
 #include "game/SessionTimer.h"
 #include "game/UserInputView.h"
 #include "journey/JourneyPage.h"
@@ -11,7 +11,7 @@
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
 #include "ui/CustomLookAndFeel.h"
-#include "ui/GameSettingsView.h"
+#include "game/GameSettingsView.h"
 #include "ui/PageChangeButton.h"
 #include "ui/Palette.h"
 #include "update/CheckForUpdateManager.h"

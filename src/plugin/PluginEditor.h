@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "game/Game.h"
 #include "ui/TooltipLookAndFeel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "stats/SessionDays.h"
 
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 namespace SessionDays
 {

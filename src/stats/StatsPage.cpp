@@ -1,7 +1,7 @@
 #include "stats/StatsPage.h"
 
 #include "BinaryData.h"
-#include "plugin/LogManager.h"
+#include "core/LogManager.h"
 #include "stats/QuestionsReader.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameSettings.h"
+#include "core/GameSettings.h"
 
 #include <juce_core/juce_core.h>
 

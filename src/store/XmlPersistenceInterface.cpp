@@ -2,7 +2,7 @@
 
 #include "store/AtomicFileWriter.h"
 #include "store/ProgressFileLock.h"
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 #include "store/XmlRecordLog.h"
 
 #include <array>

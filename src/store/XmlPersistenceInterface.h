@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/GameSettings.h"
+#include "core/GameSettings.h"
 #include "store/LevelAttributes.h"
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>

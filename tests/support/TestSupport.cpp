@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

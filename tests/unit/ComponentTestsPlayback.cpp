@@ -2,7 +2,7 @@
 
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

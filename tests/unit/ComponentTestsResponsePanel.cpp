@@ -1,7 +1,7 @@
 #include "ComponentTestHelpers.h"
 
 #include "game/UserInputView.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 #include "ui/Palette.h"

@@ -1,7 +1,7 @@
 #include "ComponentTestHelpers.h"
 
-#include "plugin/PluginProcessor.h"
-#include "ui/GameSettingsView.h"
+#include "audio/PluginProcessor.h"
+#include "game/GameSettingsView.h"
 
 #include <gtest/gtest.h>
 #include "ui/Palette.h"

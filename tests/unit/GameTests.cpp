@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 #include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
 #include "support/TestSupport.h"
 

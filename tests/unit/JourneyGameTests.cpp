@@ -3,7 +3,7 @@
 
 #include "game/Game.h"
 #include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "JourneyTestHelpers.h"
 
 #include "journey/JourneyPage.h"
-#include "journey/LevelEndRule.h"
+#include "session/LevelEndRule.h"
 #include "journey/PostLevelReportView.h"
 #include "journey/PreLevelTutorial.h"
 #include "ui/CustomLookAndFeel.h"

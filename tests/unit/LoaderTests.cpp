@@ -1,4 +1,4 @@
-#include "plugin/LogManager.h"
+#include "core/LogManager.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // The recordings are rendered by scripts/render-recordings.sh; ctest renders them once and
 // points BANDWRIGHT_RECORDINGS_DIR at them. Without that variable these tests are skipped.
 
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ComponentTestHelpers.h"
 
 #include "game/Game.h"
-#include "plugin/PluginProcessor.h"
-#include "plugin/QuitSignalHandler.h"
+#include "audio/PluginProcessor.h"
+#include "core/QuitSignalHandler.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "StoreTestHelpers.h"
 
 #include "game/Game.h"
-#include "plugin/LogManager.h"
+#include "core/LogManager.h"
 #include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "stats/QuestionsReader.h"
 #include "stats/StatsPage.h"
 

@@ -1,6 +1,6 @@
 #include "StoreTestHelpers.h"
 
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <gtest/gtest.h>
 

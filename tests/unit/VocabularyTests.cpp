@@ -1,4 +1,4 @@
-#include "game/GameSettings.h"
+#include "core/GameSettings.h"
 
 #include <gtest/gtest.h>
 

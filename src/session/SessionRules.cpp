@@ -1,4 +1,4 @@
-#include "game/SessionRules.h"
+#include "session/SessionRules.h"
 
 namespace SessionRules
 {

@@ -1,4 +1,4 @@
-#include "game/ResponseJudge.h"
+#include "session/ResponseJudge.h"
 
 namespace ResponseJudge
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RelaxedAtomic.h"
+#include "core/RelaxedAtomic.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "GameSettings.h"
+#include "core/GameSettings.h"
 
 namespace GameVocabulary
 {

@@ -1,6 +1,6 @@
-#include "store/Utils.h"
+#include "core/Utils.h"
 
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <ctime>
 #include <limits>

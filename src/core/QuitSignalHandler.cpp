@@ -1,4 +1,4 @@
-#include "QuitSignalHandler.h"
+#include "core/QuitSignalHandler.h"
 
 #if JUCE_LINUX || JUCE_BSD
  #include <atomic>

@@ -1,4 +1,4 @@
-#include "ui/GameSettingsView.h"
+#include "game/GameSettingsView.h"
 
 #include "ui/FontManager.h"
 

@@ -1,6 +1,6 @@
-#include "RecordingPlayer.h"
-#include "LogManager.h"
-#include "LoopResampler.h"
+#include "audio/RecordingPlayer.h"
+#include "core/LogManager.h"
+#include "audio/LoopResampler.h"
 
 #include <new>
 

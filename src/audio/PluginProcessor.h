@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/GameSettings.h"
-#include "LatestValue.h"
-#include "RecordingPlayer.h"
+#include "core/GameSettings.h"
+#include "audio/LatestValue.h"
+#include "audio/RecordingPlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_formats/juce_audio_formats.h>

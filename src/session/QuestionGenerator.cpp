@@ -1,4 +1,4 @@
-#include "game/QuestionGenerator.h"
+#include "session/QuestionGenerator.h"
 
 #include <algorithm>
 #include <array>

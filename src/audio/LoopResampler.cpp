@@ -1,4 +1,4 @@
-#include "LoopResampler.h"
+#include "audio/LoopResampler.h"
 
 #include <cmath>
 #include <numeric>

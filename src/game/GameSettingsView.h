@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameSettings.h"
+#include "core/GameSettings.h"
 #include "ui/ComboBoxLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

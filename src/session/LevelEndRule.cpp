@@ -1,4 +1,4 @@
-#include "journey/LevelEndRule.h"
+#include "session/LevelEndRule.h"
 
 namespace LevelEndRule
 {

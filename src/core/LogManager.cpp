@@ -1,6 +1,6 @@
-#include "LogManager.h"
+#include "core/LogManager.h"
 
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 LogManager& LogManager::getInstance()
 {

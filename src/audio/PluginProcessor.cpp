@@ -1,8 +1,7 @@
-#include "PluginProcessor.h"
-#include "PluginEditor.h"
-#include "LogManager.h"
-#include "QuitSignalHandler.h"
-#include "store/Utils.h"
+#include "audio/PluginProcessor.h"
+#include "core/LogManager.h"
+#include "core/QuitSignalHandler.h"
+#include "core/Utils.h"
 
 #include <cmath>
 
@@ -318,14 +317,4 @@ SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
         return PassThrough;
 
     return getRecordingFile (FullMix1).existsAsFile() ? FullMix1 : WhiteNoise;
-}
-
-juce::AudioProcessorEditor* BandwrightAudioProcessor::createEditor()
-{
-    return new BandwrightAudioProcessorEditor (*this);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new BandwrightAudioProcessor();
 }

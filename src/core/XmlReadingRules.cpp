@@ -1,4 +1,4 @@
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameSettings.h"
-#include "store/Utils.h"
+#include "core/GameSettings.h"
+#include "core/Utils.h"
 
 #include <juce_core/juce_core.h>
 
