@@ -1,4 +1,5 @@
 #include "audio/PluginProcessor.h"
+#include "audio/PluginState.h"
 #include "core/LogManager.h"
 #include "core/QuitSignalHandler.h"
 #include "core/Utils.h"
@@ -317,4 +318,26 @@ SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
         return PassThrough;
 
     return getRecordingFile (FullMix1).existsAsFile() ? FullMix1 : WhiteNoise;
+}
+
+void BandwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    PluginState::capture (gameSettings).toBinary (destination);
+}
+
+void BandwrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto before = PluginState::capture (gameSettings);
+    const auto result = PluginState::fromBinary (data, sizeInBytes, before);
+    if (! result.state.has_value())
+    {
+        // A newer version's or a damaged state: this instance keeps what it has.
+        if (result.problem.isNotEmpty())
+            LogManager::getInstance().log (result.problem);
+        return;
+    }
+
+    result.state->applyTo (gameSettings);
+    if (result.state->soundSource != before.soundSource)
+        loadSoundSource();
 }

@@ -41,9 +41,10 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    // Nothing is saved with the host's project: progress lives in the user's files.
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // The host's project keeps this instance's free-play settings and window scale (PluginState);
+    // progress lives in the user's files.
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void*, int) override;
 
     /** Decodes the recording for the current sound source into memory and starts it looping. */
     void loadSoundSource();

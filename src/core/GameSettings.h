@@ -146,6 +146,10 @@ struct GameSettings
     int journeyLevel = -1;
     int correctCount = 0;
     int questionCount = 0;
+    /** This instance's window scale (1.5 means 150 %), kept in the plug-in state; 0 until a
+        window has opened or a state has set it. Read when the host saves, possibly off the
+        message thread. */
+    Utils::RelaxedAtomic<float> uiScale { 0.0f };
 };
 
 /** The game's vocabulary as data: keys, menu texts, captions and gain sets. */

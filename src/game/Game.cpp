@@ -32,7 +32,7 @@ Game::Game (BandwrightAudioProcessor& p)
     persistence->initProperties();
     persistence->createOriginalXMLLevelsFile();
 
-    background.setImage (juce::ImageCache::getFromMemory (BinaryData::main_background_png, BinaryData::main_background_pngSize));
+    background.setPicture ("main_background_png");
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
     addAndMakeVisible (sessionTimer);

@@ -18,6 +18,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/Picture.h"
+
 class BandwrightAudioProcessor;
 class XmlPersistenceInterface;
 class StatsPage;
@@ -96,7 +98,7 @@ public:
     SessionTimer sessionTimer;
     PageChangeButton profileButton { "MY PROFILE" };
     PageChangeButton journeyButton { "JOURNEY" };
-    juce::ImageComponent background;
+    Gui::Picture background;
 
     // First-run tour, inactivity pause and update notice.
     TutorialFlow tutorial { settings };

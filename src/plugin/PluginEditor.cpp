@@ -1,13 +1,35 @@
 #include "plugin/PluginEditor.h"
 
 #include "BinaryData.h"
+#include "store/XmlPersistenceInterface.h"
+#include "core/UiScale.h"
+
+namespace
+{
+juce::PropertySet* preferences()
+{
+    return XmlPersistenceInterface::getInstance().properties.getUserSettings();
+}
+} // namespace
 
 BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioProcessor& p)
     : AudioProcessorEditor (&p), processorRef (p), game (p)
 {
+    // The game always lays itself out at its own size; one transform draws it at the chosen scale.
+    game.setBounds (0, 0, editorWidth, editorHeight);
     addAndMakeVisible (game);
-    setResizable (false, false);
-    setSize (editorWidth, editorHeight);
+
+    zoomButton.setBounds (zoomButtonBounds());
+    zoomButton.onScaleChosen = [this] (float scale) { setUiScale (scale); };
+    addAndMakeVisible (zoomButton);
+
+    setResizable (true, true);
+    setResizeLimits (juce::roundToInt (editorWidth * UiScale::smallest), juce::roundToInt (editorHeight * UiScale::smallest),
+                     juce::roundToInt (editorWidth * UiScale::largest), juce::roundToInt (editorHeight * UiScale::largest));
+    getConstrainer()->setFixedAspectRatio ((double) editorWidth / (double) editorHeight);
+
+    applyScale (initialScale (processorRef.gameSettings, preferences()));
+    processorRef.gameSettings.uiScale = uiScale;
 
     tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
     setWantsKeyboardFocus (true);
@@ -21,6 +43,46 @@ BandwrightAudioProcessorEditor::~BandwrightAudioProcessorEditor()
     tooltipWindow.setLookAndFeel (nullptr);
 }
 
+float BandwrightAudioProcessorEditor::initialScale (const GameSettings& settings, const juce::PropertySet* prefs)
+{
+    if (const auto own = settings.uiScale.load(); own > 0.0f)
+        return UiScale::clamp (own);
+
+    if (prefs != nullptr && prefs->containsKey ("uiscale"))
+        return UiScale::clamp ((float) prefs->getDoubleValue ("uiscale", 1.0));
+
+    // Logical pixels: a display scaled by 2 reports half its physical size, so its factor is honoured.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return UiScale::fittingStep (display->userArea, editorWidth, editorHeight);
+
+    return 1.0f;
+}
+
+void BandwrightAudioProcessorEditor::setUiScale (float scale)
+{
+    applyScale (scale);
+    rememberScale();
+}
+
+void BandwrightAudioProcessorEditor::applyScale (float scale)
+{
+    uiScale = UiScale::clamp (scale);
+    const auto transform = juce::AffineTransform::scale (uiScale);
+    game.setTransform (transform);
+    zoomButton.setTransform (transform);
+    zoomButton.setScale (uiScale);
+
+    const juce::ScopedValueSetter<bool> applying (applyingScale, true);
+    setSize (juce::roundToInt (editorWidth * uiScale), juce::roundToInt (editorHeight * uiScale));
+}
+
+void BandwrightAudioProcessorEditor::rememberScale()
+{
+    processorRef.gameSettings.uiScale = uiScale;
+    if (auto* prefs = preferences())
+        prefs->setValue ("uiscale", (double) uiScale);
+}
+
 void BandwrightAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::grey);
@@ -28,7 +90,20 @@ void BandwrightAudioProcessorEditor::paint (juce::Graphics& g)
 
 void BandwrightAudioProcessorEditor::resized()
 {
-    game.setBounds (getLocalBounds());
+    if (applyingScale || getWidth() <= 0)
+        return;
+
+    // The corner, the standalone window's frame or the host resized the editor: the width decides.
+    const auto scale = UiScale::clamp ((float) getWidth() / (float) editorWidth);
+    if (std::abs (scale - uiScale) < 0.0005f)
+        return;
+
+    uiScale = scale;
+    const auto transform = juce::AffineTransform::scale (uiScale);
+    game.setTransform (transform);
+    zoomButton.setTransform (transform);
+    zoomButton.setScale (uiScale);
+    rememberScale();
 }
 
 void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
@@ -39,6 +114,28 @@ void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 
 bool BandwrightAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Ctrl + plus / minus / 0: the window's size, as in a browser.
+    if (key.getModifiers().isCtrlDown() && ! key.getModifiers().isAltDown())
+    {
+        const auto code = key.getKeyCode();
+        const auto character = key.getTextCharacter();
+        if (character == '+' || character == '=' || code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd)
+        {
+            setUiScale (UiScale::stepUp (uiScale));
+            return true;
+        }
+        if (character == '-' || code == '-' || code == juce::KeyPress::numberPadSubtract)
+        {
+            setUiScale (UiScale::stepDown (uiScale));
+            return true;
+        }
+        if (character == '0' || code == '0' || code == juce::KeyPress::numberPad0)
+        {
+            setUiScale (1.0f);
+            return true;
+        }
+    }
+
     return game.keyPressed (key);
 }
 

@@ -3,6 +3,7 @@
 #include "audio/PluginProcessor.h"
 #include "game/Game.h"
 #include "ui/TooltipLookAndFeel.h"
+#include "ui/ZoomButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,10 +28,30 @@ public:
     void parentHierarchyChanged() override;
 
     Game& getGame() noexcept { return game; }
+    ZoomButton& getZoomButton() noexcept { return zoomButton; }
+
+    /** The whole game drawn at this scale (1.5 means 150 %): resizes the window and remembers
+        the choice, as the preference for new windows and in this instance's state. */
+    void setUiScale (float scale);
+    float getUiScale() const noexcept { return uiScale; }
+
+    /** The scale a new window opens at: this instance's own, else the "uiscale" preference,
+        else the largest zoom step that fits the primary display's work area. */
+    static float initialScale (const GameSettings&, const juce::PropertySet* preferences);
+
+    /** Where the zoom pill sits, in the game's own pixels: the free bottom-left corner. */
+    static juce::Rectangle<int> zoomButtonBounds() { return { 8, 694, 56, 20 }; }
 
 private:
+    void applyScale (float scale);
+    void rememberScale();
+
     BandwrightAudioProcessor& processorRef;
     Game game;
+    ZoomButton zoomButton;
+    float uiScale = 1.0f;
+    // Set while the editor resizes itself, so that only the user's and the host's resizes count as a choice.
+    bool applyingScale = false;
     TooltipLookAndFeel tooltipLookAndFeel;
     juce::TooltipWindow tooltipWindow { this, tooltipDelayMs };
 

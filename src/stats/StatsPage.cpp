@@ -29,7 +29,7 @@ StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
     auto& log = LogManager::getInstance();
     log.log ("StatsPage -- Constructor");
 
-    background.setImage (juce::ImageCache::getFromMemory (BinaryData::stats_background_png, BinaryData::stats_background_pngSize));
+    background.setPicture ("stats_background_png");
     background.setInterceptsMouseClicks (false, false);
 
     for (auto* child : std::initializer_list<juce::Component*> { &background, &accuracyGraph, &backButton,

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/Picture.h"
+
 #include <functional>
 
 class XmlPersistenceInterface;
@@ -47,7 +49,7 @@ public:
     juce::Label freePlayCaption { {}, "FREE PLAY" };
     juce::Label lessonsValue;
     juce::Label lessonsCaption { {}, "LESSONS" };
-    juce::ImageComponent background;
+    Gui::Picture background;
     XmlPersistenceInterface* persistence;
     QuestionAccuracyGraph accuracyGraph;
     ProgressGraph progressGraph;

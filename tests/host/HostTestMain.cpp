@@ -213,7 +213,7 @@ void checkEditor (juce::AudioPluginInstance& plugin)
 
         check (editor->getWidth() == 1043 && editor->getHeight() == 722,
                "editor is 1043 x 722 (got " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
-        check (! editor->isResizable(), "editor is not resizable");
+        check (editor->isResizable(), "editor is resizable (its window scales from 50 to 200 %)");
 
         window.clearContentComponent();
         window.setVisible (false);
@@ -257,7 +257,7 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
             checkEditor (*plugin);
             check (passesInputThrough (*plugin), "still on pass-through after the editor opened and closed");
             firstState = savedState (*plugin);
-            check (firstState.getSize() < 1024, "saved state is only the wrapper's header (" + juce::String ((int) firstState.getSize()) + " bytes)");
+            check (firstState.getSize() > 0 && firstState.getSize() < 4096, "saved state holds the instance's settings (" + juce::String ((int) firstState.getSize()) + " bytes)");
             // Restoring a state from another thread, as hosts do when loading a project, is harmless.
             // The format may hand the call to the message thread, so keep that thread running meanwhile.
             std::atomic<bool> restored { false };
@@ -272,7 +272,19 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
         }
         else
         {
-            check (savedState (*plugin) == firstState, "a fresh instance saves exactly what a used one saves");
+            // The used instance's editor gave it a window scale of its own; a fresh one has none
+            // until the project's state brings it back.
+            check (savedState (*plugin) != firstState, "a fresh instance has no window scale of its own yet");
+            plugin->setStateInformation (firstState.getData(), (int) firstState.getSize());
+            check (savedState (*plugin) == firstState, "the restored instance saves exactly what the used one saved");
+
+            // A damaged state is ignored, never a crash: the instance keeps what it had.
+            juce::MemoryBlock damaged;
+            for (int i = 0; i < 256; ++i)
+                damaged.append ("\x97\x01<", 3);
+            plugin->setStateInformation (damaged.getData(), (int) damaged.getSize());
+            check (savedState (*plugin) == firstState, "a damaged state changes nothing");
+            check (passesInputThrough (*plugin), "still on pass-through after a damaged state");
         }
     }
     return failures == 0 ? 0 : 1;

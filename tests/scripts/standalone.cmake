@@ -35,3 +35,10 @@ add_test(NAME standalone_keys
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_keys.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_keys PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# The window on a 1366 x 768 screen (the first window fits whole) and at "uiscale" 1.5 (a click
+# on the scaled QUESTION lights it), each under an X server of its own size.
+add_test(NAME standalone_scale
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_scale.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_scale PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -206,7 +207,8 @@ TEST (LevelMeter, DrawsTheBarFromTheInnerLowerEdgeUpward)
     float level = -100.0f;
     Gui::VerticalGradientMeter meter ([&level] { return level; });
     meter.setBounds (0, 0, 22, 175);
-    EXPECT_TRUE (meter.isTimerRunning());
+    // Off screen it does not poll; a snapshot reads the level as it is.
+    EXPECT_FALSE (meter.isTimerRunning());
 
     auto barPixels = [&meter]
     {
@@ -228,4 +230,51 @@ TEST (LevelMeter, DrawsTheBarFromTheInnerLowerEdgeUpward)
     const auto low = image.getPixelAt (11, 160);
     EXPECT_GT (low.getGreen(), low.getRed());
     ComponentTest::render (meter, "level-meter-0db");
+}
+
+// At rest the meter costs nothing: on screen it polls, and repaints only when the bar's drawn top
+// moves, only the strip it moved through; hidden, it stops polling.
+TEST (LevelMeter, RepaintsOnlyWhenTheDrawnBarMoves)
+{
+    struct CountingBackdrop : ComponentTest::Backdrop
+    {
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            painted = painted.getUnion (g.getClipBounds());
+            ComponentTest::Backdrop::paint (g);
+        }
+        int paints = 0;
+        juce::Rectangle<int> painted;
+    };
+
+    std::atomic<float> level { -20.0f };
+    CountingBackdrop backdrop;
+    backdrop.setBounds (0, 0, 60, 200);
+    Gui::VerticalGradientMeter meter ([&level] { return level.load(); });
+    meter.setBounds (20, 10, 22, 175);
+    backdrop.addAndMakeVisible (meter);
+    backdrop.addToDesktop (0);
+    backdrop.setVisible (true);
+    EXPECT_TRUE (meter.isTimerRunning());
+    ComponentTest::pumpMessages (300);
+
+    // The same level, or one too close to move the bar by a pixel: nothing is painted.
+    backdrop.paints = 0;
+    level = -20.05f;
+    ComponentTest::pumpMessages (400);
+    EXPECT_EQ (backdrop.paints, 0);
+
+    // A level 6 dB higher moves the bar's top by 16 pixels: one strip of the meter is repainted.
+    backdrop.painted = {};
+    level = -14.0f;
+    ASSERT_TRUE (ComponentTest::pumpUntil ([&] { return backdrop.paints > 0; }, 1000));
+    ComponentTest::pumpMessages (100);
+    EXPECT_TRUE (meter.getBounds().contains (backdrop.painted)) << backdrop.painted.toString();
+    EXPECT_LT (backdrop.painted.getHeight(), 40);
+
+    backdrop.setVisible (false);
+    ComponentTest::pumpMessages (100);
+    EXPECT_FALSE (meter.isTimerRunning());
+    backdrop.removeFromDesktop();
 }

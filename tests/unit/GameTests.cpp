@@ -450,7 +450,8 @@ TEST_F (GameTest, EditorHoldsOneGameAndReopensFresh)
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getWidth(), 1043);
         EXPECT_EQ (editor->getHeight(), 722);
-        EXPECT_FALSE (editor->isResizable());
+        // On the test display (1280 x 1024) the first window opens at 100 %; it can be resized.
+        EXPECT_TRUE (editor->isResizable());
         auto& screen = dynamic_cast<BandwrightAudioProcessorEditor&> (*editor).getGame();
         EXPECT_EQ (screen.getBounds(), editor->getLocalBounds());
         EXPECT_EQ (screen.sessionTimer.timeLabel.getText(), "05:00");
