@@ -1,7 +1,5 @@
 #include "audio/PluginState.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <cmath>
 
 namespace
@@ -13,6 +11,11 @@ constexpr const char* gainSettingAttribute = "GainSetting";
 constexpr const char* qSettingAttribute = "QSetting";
 constexpr const char* soundSourceAttribute = "SoundSource";
 constexpr const char* uiScaleAttribute = "UiScale";
+
+// The framing JUCE's AudioProcessor::copyXmlToBinary uses (its magic number, the text's length,
+// the text, a zero byte), written here with juce_core alone so the reader can be fuzzed alone.
+constexpr juce::uint32 xmlMagic = 0x21324356;
+constexpr int headerBytes = 8;
 
 /** An attribute that is present and a whole number within [low, high). */
 std::optional<int> readIndex (const juce::XmlElement& e, const char* name, int low, int high)
@@ -97,9 +100,18 @@ PluginState::ReadResult PluginState::fromBinary (const void* data, int sizeInByt
     if (data == nullptr || sizeInBytes <= 0)
         return {};
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto notAState = ReadResult { std::nullopt, "plug-in state ignored: " + juce::String (sizeInBytes) + " bytes that are not a state" };
+    if (sizeInBytes <= headerBytes || juce::ByteOrder::littleEndianInt (data) != xmlMagic)
+        return notAState;
+
+    const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (textLength <= 0)
+        return notAState;
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + headerBytes, juce::jmin (sizeInBytes - headerBytes, textLength));
+    const auto xml = juce::parseXML (text);
     if (xml == nullptr)
-        return { std::nullopt, "plug-in state ignored: " + juce::String (sizeInBytes) + " bytes that are not a state" };
+        return notAState;
 
     return fromXml (*xml, startingValues);
 }
@@ -107,5 +119,14 @@ PluginState::ReadResult PluginState::fromBinary (const void* data, int sizeInByt
 void PluginState::toBinary (juce::MemoryBlock& destination) const
 {
     destination.reset();
-    juce::AudioProcessor::copyXmlToBinary (*toXml(), destination);
+    {
+        juce::MemoryOutputStream out (destination, false);
+        out.writeInt ((int) xmlMagic);
+        out.writeInt (0);
+        toXml()->writeTo (out, juce::XmlElement::TextFormat().singleLine());
+        out.writeByte (0);
+    }
+    // The text's length, now that it is known.
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (destination.getSize() - headerBytes - 1));
+    destination.copyFrom (&length, 4, sizeof (length));
 }

@@ -42,7 +42,7 @@ struct PluginState
     /** Reads a state element over the given starting values (those of missing attributes). */
     static ReadResult fromXml (const juce::XmlElement&, const PluginState& startingValues);
 
-    /** Host data as AudioProcessor::copyXmlToBinary writes it. Empty data is the state of a
+    /** Host data framed as AudioProcessor::copyXmlToBinary frames XML. Empty data is the state of a
         version that saved nothing: no state and no problem. */
     static ReadResult fromBinary (const void* data, int sizeInBytes, const PluginState& startingValues);
     void toBinary (juce::MemoryBlock&) const;

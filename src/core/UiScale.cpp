@@ -35,10 +35,10 @@ float stepDown (float scale) noexcept
     return smallest;
 }
 
-float fittingStep (juce::Rectangle<int> workArea, int width, int height) noexcept
+float fittingStep (int workAreaWidth, int workAreaHeight, int width, int height) noexcept
 {
-    const auto maxWidth = fitShare * (float) workArea.getWidth();
-    const auto maxHeight = fitShare * (float) workArea.getHeight();
+    const auto maxWidth = fitShare * (float) workAreaWidth;
+    const auto maxHeight = fitShare * (float) workAreaHeight;
 
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         if ((float) width * *it <= maxWidth && (float) height * *it <= maxHeight)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 
@@ -25,7 +25,7 @@ float stepDown (float scale) noexcept;
 /** The largest step at which a window of the given size fits the share of the work area
     (both in the display's logical pixels, which already honour its scale factor); the
     smallest step when none fits. */
-float fittingStep (juce::Rectangle<int> workArea, int width, int height) noexcept;
+float fittingStep (int workAreaWidth, int workAreaHeight, int width, int height) noexcept;
 
 /** "150 %" */
 juce::String percentText (float scale);

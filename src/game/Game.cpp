@@ -52,10 +52,14 @@ Game::Game (BandwrightAudioProcessor& p)
     userInputView.onSubmit = [this] (bool isSubmit) { submitPressed (isSubmit); };
     userInputView.onResponseChanged = [this] { responseChanged(); };
 
-    scoreLabel.setFont (Gui::pixelFont (18.0f));
+    // The label shares the timer dial with the time field: its text sits under the field, and
+    // inside the dial's minute marks. The label's box reaches past the dial's centre to the
+    // right, so the right border centres the text on the dial; 12 px is the pixel font's own size.
+    scoreLabel.setFont (Gui::pixelFont (scoreFontHeight));
     scoreLabel.setColour (juce::Label::textColourId, juce::Colour (scoreColour));
-    // The label shares the timer dial with the time field: its text sits under the field.
     scoreLabel.setJustificationType (juce::Justification::centredBottom);
+    scoreLabel.setBorderSize ({ 1, 5, 8, 35 });
+    scoreLabel.setMinimumHorizontalScale (0.7f);
     scoreLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (scoreLabel);
 

@@ -78,6 +78,7 @@ public:
     static constexpr juce::uint32 backgroundColour = Gui::Palette::gameBackground;
     static constexpr juce::uint32 scoreColour = Gui::Palette::accentYellow;
     static constexpr juce::uint32 versionColour = Gui::Palette::textTeal;
+    static constexpr float scoreFontHeight = 12.0f;
 
     /** Left and Right on the journey map move by one level. */
     static constexpr int journeyScrollStep = 200;

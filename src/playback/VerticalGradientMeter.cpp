@@ -55,7 +55,7 @@ void VerticalGradientMeter::timerCallback()
 
     const auto level = valueSupplier != nullptr ? valueSupplier() : floorDb;
     const auto top = drawnBarTop (level, juce::Component::getApproximateScaleFactorForComponent (this));
-    if (top == lastPaintedTop)
+    if (juce::exactlyEqual (top, lastPaintedTop))
         return;
     shownLevelDb = level;
 

@@ -23,12 +23,16 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
     zoomButton.onScaleChosen = [this] (float scale) { setUiScale (scale); };
     addAndMakeVisible (zoomButton);
 
-    setResizable (true, true);
-    setResizeLimits (juce::roundToInt (editorWidth * UiScale::smallest), juce::roundToInt (editorHeight * UiScale::smallest),
-                     juce::roundToInt (editorWidth * UiScale::largest), juce::roundToInt (editorHeight * UiScale::largest));
-    getConstrainer()->setFixedAspectRatio ((double) editorWidth / (double) editorHeight);
-
-    applyScale (initialScale (processorRef.gameSettings, preferences()));
+    const auto scale = initialScale (processorRef.gameSettings, preferences());
+    {
+        // Setting the limits resizes the editor once; that is no one's choice of scale.
+        const juce::ScopedValueSetter<bool> settingUp (applyingScale, true);
+        setResizable (true, true);
+        setResizeLimits (juce::roundToInt (editorWidth * UiScale::smallest), juce::roundToInt (editorHeight * UiScale::smallest),
+                         juce::roundToInt (editorWidth * UiScale::largest), juce::roundToInt (editorHeight * UiScale::largest));
+        getConstrainer()->setFixedAspectRatio ((double) editorWidth / (double) editorHeight);
+    }
+    applyScale (scale);
     processorRef.gameSettings.uiScale = uiScale;
 
     tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
@@ -53,7 +57,7 @@ float BandwrightAudioProcessorEditor::initialScale (const GameSettings& settings
 
     // Logical pixels: a display scaled by 2 reports half its physical size, so its factor is honoured.
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return UiScale::fittingStep (display->userArea, editorWidth, editorHeight);
+        return UiScale::fittingStep (display->userArea.getWidth(), display->userArea.getHeight(), editorWidth, editorHeight);
 
     return 1.0f;
 }

@@ -22,6 +22,7 @@ public:
     juce::PopupMenu createMenu() const;
 
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+    using juce::Button::clicked;
     void clicked() override;
 
 private:

@@ -114,3 +114,28 @@ TEST (SubmitButton, AnOlderFadeDoesNotOverrideANewerVerdict)
     EXPECT_EQ (button.text, "NEXT QUESTION");
     EXPECT_EQ (button.currentColour, white);
 }
+
+// At rest the button costs nothing: it follows the display's refresh only while a verdict fades.
+TEST (SubmitButton, FollowsTheDisplayRefreshOnlyWhileAFadeRuns)
+{
+    ComponentTest::Backdrop backdrop;
+    backdrop.setBounds (0, 0, 480, 60);
+    SubmitResponseButton button ("SUBMIT RESPONSE");
+    button.setBounds (10, 10, 460, 40);
+    backdrop.addAndMakeVisible (button);
+    backdrop.addToDesktop (0);
+    backdrop.setVisible (true);
+    ComponentTest::pumpMessages (100);
+    EXPECT_FALSE (button.frameAttachment.has_value());
+
+    for (const bool correct : { true, false })
+    {
+        button.showVerdict (correct);
+        EXPECT_TRUE (button.frameAttachment.has_value());
+        // The display's refresh runs the fade to its end, then the button lets go of it.
+        EXPECT_TRUE (ComponentTest::pumpUntil ([&] { return ! button.frameAttachment.has_value(); }, 3000));
+        EXPECT_EQ (button.currentColour, white);
+        EXPECT_EQ (button.text, "NEXT QUESTION");
+    }
+    backdrop.removeFromDesktop();
+}

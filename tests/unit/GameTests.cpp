@@ -107,7 +107,8 @@ TEST_F (GameTest, FreshScreenLayoutAndTexts)
 
     EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
     EXPECT_EQ (game->scoreLabel.findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::accentYellow));
-    EXPECT_EQ (game->scoreLabel.getFont().getHeight(), 18.0f);
+    // 12 px, not 18: at 18 px the score ran into the dial's ring (see ScoreInsideTheDial).
+    EXPECT_EQ (game->scoreLabel.getFont().getHeight(), Game::scoreFontHeight);
     EXPECT_EQ (game->versionLabel.getText(), "V " + TestSupport::projectVersion());
     EXPECT_EQ (game->versionLabel.findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
     EXPECT_EQ (game->versionLabel.getFont().getHeight(), 16.0f);

@@ -36,7 +36,7 @@ TEST (UiScaleSteps, StepsClampAndFitTheWorkArea)
                                                  { 3840, 2120, 2.0f },
                                                  { 1920, 1080 / 2, 0.5f },
                                                  { 640, 400, 0.5f } })
-        EXPECT_FLOAT_EQ (UiScale::fittingStep ({ 0, 0, c.w, c.h }, 1043, 722), c.expected) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ (UiScale::fittingStep (c.w, c.h, 1043, 722), c.expected) << c.w << " x " << c.h;
 }
 
 //==============================================================================
@@ -79,7 +79,7 @@ TEST_F (EditorScaleTest, OpensAtItsOwnScaleElseThePreferenceElseWhatFitsTheScree
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     ASSERT_NE (display, nullptr);
-    expectScale (open(), UiScale::fittingStep (display->userArea, 1043, 722));
+    expectScale (open(), UiScale::fittingStep (display->userArea.getWidth(), display->userArea.getHeight(), 1043, 722));
     EXPECT_TRUE (editor->isResizable());
     // The first default is not a choice: the preference stays unset.
     EXPECT_FALSE (ComponentTest::preferences().containsKey ("uiscale"));
@@ -145,13 +145,17 @@ TEST_F (EditorScaleTest, KeysMenuAndCornerChangeTheScaleAndRememberIt)
     expectScale (e, 1.5f);
     EXPECT_EQ (zoom.getButtonText(), "150 %");
 
-    // The resize corner (or the host) sets a size: the width decides, within 50 … 200 %.
-    e.setSize (1304, 903);
-    EXPECT_NEAR (e.getUiScale(), 1304.0f / 1043.0f, 1.0e-4f);
-    EXPECT_NEAR ((float) ComponentTest::preferences().getDoubleValue ("uiscale"), 1304.0f / 1043.0f, 1.0e-4f);
-    e.setSize (5000, 5000);
+    // The resize corner (or the host) sets a size through the editor's constrainer: the aspect
+    // is kept, the width decides, within 50 … 200 %.
+    e.setBoundsConstrained ({ 0, 0, 1304, 600 });
+    EXPECT_NEAR (e.getUiScale(), (float) e.getWidth() / 1043.0f, 1.0e-4f);
+    EXPECT_NEAR ((float) e.getHeight(), 722.0f * e.getUiScale(), 1.0f);
+    EXPECT_NEAR ((float) ComponentTest::preferences().getDoubleValue ("uiscale"), e.getUiScale(), 1.0e-4f);
+    e.setBoundsConstrained ({ 0, 0, 5000, 5000 });
     EXPECT_FLOAT_EQ (e.getUiScale(), 2.0f);
-    EXPECT_LE (e.getWidth(), 2086);
+    EXPECT_EQ (e.getWidth(), 2086);
+    e.setBoundsConstrained ({ 0, 0, 100, 100 });
+    EXPECT_NEAR (e.getUiScale(), 0.5f, 1.0e-3f);
 }
 
 // Real mouse events, through the window's peer, at the scaled positions of the playback buttons.
@@ -218,6 +222,7 @@ TEST (ScoreInsideTheDial, TextStaysInsideTheMinuteMarks)
         const auto area = label.getBorderSize().subtractedFrom (label.getBounds()).toFloat();
         // A label shrinks text that is too wide down to its minimum horizontal scale.
         const auto width = juce::jmin (juce::GlyphArrangement::getStringWidth (font, text), area.getWidth());
+        ASSERT_GT (label.getMinimumHorizontalScale(), 0.0f);
         ASSERT_LE (juce::GlyphArrangement::getStringWidth (font, text) * label.getMinimumHorizontalScale(), area.getWidth());
         const auto height = font.getHeight();
         auto box = juce::Rectangle<float> (width, height);
