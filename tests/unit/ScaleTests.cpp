@@ -133,7 +133,8 @@ TEST_F (EditorScaleTest, KeysMenuAndCornerChangeTheScaleAndRememberIt)
     EXPECT_EQ (zoom.getButtonText(), "50 %");
     juce::StringArray items;
     juce::String ticked;
-    for (juce::PopupMenu::MenuItemIterator it (zoom.createMenu()); it.next();)
+    const auto menu = zoom.createMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         items.add (it.getItem().text);
         if (it.getItem().isTicked)
@@ -261,6 +262,21 @@ int edgeWidth (const juce::Image& image, int y, int x0, int x1)
     }
     return count;
 }
+
+/** The largest brightness step between neighbours on a row, as a share of the row's range: near
+    1 for a hard edge, about half that for an edge blurred over two pixels. */
+float steepestStep (const juce::Image& image, int y, int x0, int x1)
+{
+    float low = 1.0f, high = 0.0f, step = 0.0f;
+    for (int x = x0; x < x1; ++x)
+    {
+        const auto b = image.getPixelAt (x, y).getPerceivedBrightness();
+        low = juce::jmin (low, b);
+        high = juce::jmax (high, b);
+        step = juce::jmax (step, std::abs (image.getPixelAt (x + 1, y).getPerceivedBrightness() - b));
+    }
+    return high > low ? step / (high - low) : 0.0f;
+}
 } // namespace
 
 TEST (CrispAtEveryScale, PicturesUseTheirTwiceSizeAboveTheirOwnSize)
@@ -299,6 +315,9 @@ TEST (CrispAtEveryScale, EdgesAt200PercentAreAsSharpAsAt100)
     const auto ring200 = edgeWidth (at200, 180, 0, 40);
     EXPECT_GE (ring100, 1);
     EXPECT_LE (ring200, ring100 + 1) << "100 %: " << ring100 << ", 200 %: " << ring200;
+    const auto ringStep100 = steepestStep (at100, 90, 0, 20);
+    const auto ringStep200 = steepestStep (at200, 180, 0, 40);
+    EXPECT_GE (ringStep200, 0.85f * ringStep100) << "100 %: " << ringStep100 << ", 200 %: " << ringStep200;
 
     // A glyph of the pixel font: the left stem of "H".
     juce::Label label ({}, "H");
@@ -312,6 +331,7 @@ TEST (CrispAtEveryScale, EdgesAt200PercentAreAsSharpAsAt100)
     const auto stem100 = edgeWidth (glyph100, 20, 0, 20);
     const auto stem200 = edgeWidth (glyph200, 40, 0, 40);
     EXPECT_LE (stem200, stem100 + 1) << "100 %: " << stem100 << ", 200 %: " << stem200;
+    EXPECT_GE (steepestStep (glyph200, 40, 0, 40), 0.85f * steepestStep (glyph100, 20, 0, 20));
 }
 
 //==============================================================================
