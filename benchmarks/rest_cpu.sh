@@ -66,7 +66,11 @@ snapshot()
         name=$(cat "$task/comm" 2>/dev/null) || continue
         stat=$(sed 's/.*) //' "$task/stat" 2>/dev/null) || continue
         set -- $stat
-        echo "$(basename "$task") $(( ${12} + ${13} )) ${name// /_}"
+        local tid
+        tid=$(basename "$task")
+        # The process's first thread is JUCE's message thread; the others by name and id.
+        if [ "$tid" = "$app_pid" ]; then name="message-thread"; else name="${name// /_}:$tid"; fi
+        echo "$tid $(( ${12} + ${13} )) $name"
     done
 }
 snapshot >"$work/before"

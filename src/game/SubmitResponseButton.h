@@ -44,6 +44,10 @@ public:
     juce::Animator incorrectAnimator;
     juce::Animator correctAnimator;
 
+    /** One refresh of the display while attached: advances the fades, and lets go of the
+        refresh (after this call) once none runs. */
+    void frame (double timestampSeconds);
+
     /** Whether a fade is running (and the button follows the display's refresh). */
     bool isFading() const noexcept { return correctFadeRunning || incorrectFadeRunning; }
 
@@ -53,8 +57,6 @@ private:
     juce::Animator buildFade (Verdict verdict);
     void fadeTo (Verdict verdict, float progress);
     void fadeFinished (Verdict verdict);
-
-    void frame (double timestampSeconds);
 
     bool correctFadeRunning = false;
     bool incorrectFadeRunning = false;

@@ -54,17 +54,25 @@ void VerticalGradientMeter::timerCallback()
     }
 
     const auto level = valueSupplier != nullptr ? valueSupplier() : floorDb;
-    const auto top = drawnBarTop (level, juce::Component::getApproximateScaleFactorForComponent (this));
-    if (juce::exactlyEqual (top, lastPaintedTop))
+    const auto area = areaToRepaint (level, juce::Component::getApproximateScaleFactorForComponent (this));
+    if (area.isEmpty())
         return;
     shownLevelDb = level;
+    repaint (area);
+}
+
+juce::Rectangle<int> VerticalGradientMeter::areaToRepaint (float levelDb, float screenScale) const noexcept
+{
+    const auto top = drawnBarTop (levelDb, screenScale);
+    if (juce::exactlyEqual (top, lastPaintedTop))
+        return {};
 
     // The bar's rounded top reaches 10 pixels below its edge: repaint from the higher top to
     // that far below the lower one, and nothing else.
     const auto from = juce::jmin (top, lastPaintedTop < 0.0f ? 0.0f : lastPaintedTop);
     const auto to = juce::jmax (top, lastPaintedTop < 0.0f ? (float) getHeight() : lastPaintedTop) + cornerSize + 1.0f;
-    repaint (juce::Rectangle<float> (0.0f, from - 1.0f, (float) getWidth(), to - from + 1.0f).getSmallestIntegerContainer()
-                 .getIntersection (getLocalBounds()));
+    return juce::Rectangle<float> (0.0f, from - 1.0f, (float) getWidth(), to - from + 1.0f).getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
 }
 
 void VerticalGradientMeter::resized()

@@ -39,6 +39,10 @@ public:
         is shown on at the given scale: a tick that would not move it repaints nothing. */
     float drawnBarTop (float levelDb, float screenScale) const noexcept;
 
+    /** The strip to repaint when the level moves from what was last painted, or an empty
+        rectangle when the bar's drawn top would not move. */
+    juce::Rectangle<int> areaToRepaint (float levelDb, float screenScale) const noexcept;
+
     /** What the last paint drew (the bar's top), for the repaint decision. */
     float lastPaintedTop = -1.0f;
     float shownLevelDb = floorDb;

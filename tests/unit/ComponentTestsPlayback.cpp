@@ -232,49 +232,35 @@ TEST (LevelMeter, DrawsTheBarFromTheInnerLowerEdgeUpward)
     ComponentTest::render (meter, "level-meter-0db");
 }
 
-// At rest the meter costs nothing: on screen it polls, and repaints only when the bar's drawn top
-// moves, only the strip it moved through; hidden, it stops polling.
-TEST (LevelMeter, RepaintsOnlyWhenTheDrawnBarMoves)
+// At rest the meter costs nothing: it repaints only when the bar's drawn top moves by a pixel of
+// the screen, and then only the strip it moved through.
+TEST (LevelMeter, RepaintsOnlyTheStripTheBarMovedThrough)
 {
-    struct CountingBackdrop : ComponentTest::Backdrop
+    float level = -20.0f;
+    Gui::VerticalGradientMeter meter ([&level] { return level; });
+    meter.setBounds (0, 0, 22, 175);
+    // Before the first paint, the whole meter.
+    EXPECT_EQ (meter.areaToRepaint (level, 1.0f), meter.getLocalBounds());
+    meter.createComponentSnapshot (meter.getLocalBounds()); // paints the bar at -20 dB
+
+    struct Case { float db; float scale; bool repaints; };
+    for (const auto& c : std::vector<Case> { { -20.0f, 1.0f, false },
+                                              { -20.1f, 1.0f, false },   // a quarter of a pixel
+                                              { -19.7f, 1.0f, true },    // most of a pixel
+                                              { -20.1f, 2.0f, false },   // half a pixel at 200 %
+                                              { -20.3f, 2.0f, true },
+                                              { -14.0f, 1.0f, true } })
     {
-        void paint (juce::Graphics& g) override
-        {
-            ++paints;
-            painted = painted.getUnion (g.getClipBounds());
-            ComponentTest::Backdrop::paint (g);
-        }
-        int paints = 0;
-        juce::Rectangle<int> painted;
-    };
-
-    std::atomic<float> level { -20.0f };
-    CountingBackdrop backdrop;
-    backdrop.setBounds (0, 0, 60, 200);
-    Gui::VerticalGradientMeter meter ([&level] { return level.load(); });
-    meter.setBounds (20, 10, 22, 175);
-    backdrop.addAndMakeVisible (meter);
-    backdrop.addToDesktop (0);
-    backdrop.setVisible (true);
-    EXPECT_TRUE (meter.isTimerRunning());
-    ComponentTest::pumpMessages (300);
-
-    // The same level, or one too close to move the bar by a pixel: nothing is painted.
-    backdrop.paints = 0;
-    level = -20.05f;
-    ComponentTest::pumpMessages (400);
-    EXPECT_EQ (backdrop.paints, 0);
-
-    // A level 6 dB higher moves the bar's top by 16 pixels: one strip of the meter is repainted.
-    backdrop.painted = {};
-    level = -14.0f;
-    ASSERT_TRUE (ComponentTest::pumpUntil ([&] { return backdrop.paints > 0; }, 1000));
-    ComponentTest::pumpMessages (100);
-    EXPECT_TRUE (meter.getBounds().contains (backdrop.painted)) << backdrop.painted.toString();
-    EXPECT_LT (backdrop.painted.getHeight(), 40);
-
-    backdrop.setVisible (false);
-    ComponentTest::pumpMessages (100);
-    EXPECT_FALSE (meter.isTimerRunning());
-    backdrop.removeFromDesktop();
+        SCOPED_TRACE (juce::String (c.db) + " dB at " + juce::String (c.scale));
+        const auto area = meter.areaToRepaint (c.db, c.scale);
+        EXPECT_EQ (! area.isEmpty(), c.repaints);
+        if (area.isEmpty())
+            continue;
+        // The strip spans the old and the new top and the bar's rounded end, nothing more.
+        const auto oldTop = meter.lastPaintedTop;
+        const auto newTop = meter.drawnBarTop (c.db, c.scale);
+        EXPECT_LE ((float) area.getY(), juce::jmin (oldTop, newTop));
+        EXPECT_GE ((float) area.getBottom(), juce::jmax (oldTop, newTop) + Gui::VerticalGradientMeter::cornerSize);
+        EXPECT_LE (area.getHeight(), (int) std::abs (oldTop - newTop) + 14);
+    }
 }

@@ -118,24 +118,32 @@ TEST (SubmitButton, AnOlderFadeDoesNotOverrideANewerVerdict)
 // At rest the button costs nothing: it follows the display's refresh only while a verdict fades.
 TEST (SubmitButton, FollowsTheDisplayRefreshOnlyWhileAFadeRuns)
 {
-    ComponentTest::Backdrop backdrop;
-    backdrop.setBounds (0, 0, 480, 60);
     SubmitResponseButton button ("SUBMIT RESPONSE");
     button.setBounds (10, 10, 460, 40);
-    backdrop.addAndMakeVisible (button);
-    backdrop.addToDesktop (0);
-    backdrop.setVisible (true);
-    ComponentTest::pumpMessages (100);
     EXPECT_FALSE (button.frameAttachment.has_value());
 
+    double seconds = 100.0;
     for (const bool correct : { true, false })
     {
         button.showVerdict (correct);
         EXPECT_TRUE (button.frameAttachment.has_value());
-        // The display's refresh runs the fade to its end, then the button lets go of it.
-        EXPECT_TRUE (ComponentTest::pumpUntil ([&] { return ! button.frameAttachment.has_value(); }, 3000));
+        button.frame (seconds);
+        button.frame (seconds + 0.25);
+        ComponentTest::pumpMessages();
+        EXPECT_TRUE (button.frameAttachment.has_value()) << "still fading";
+        button.frame (seconds + 0.6);
         EXPECT_EQ (button.currentColour, white);
         EXPECT_EQ (button.text, "NEXT QUESTION");
+        ComponentTest::pumpMessages();
+        EXPECT_FALSE (button.frameAttachment.has_value());
+        seconds += 10.0;
     }
-    backdrop.removeFromDesktop();
+
+    // A verdict given during the last frame of a fade keeps the refresh for its own fade.
+    button.showVerdict (true);
+    button.frame (seconds);
+    button.frame (seconds + 0.6);
+    button.showVerdict (false);
+    ComponentTest::pumpMessages();
+    EXPECT_TRUE (button.frameAttachment.has_value());
 }
