@@ -51,7 +51,9 @@ stop_app
 
 # 2. "uiscale" = 1.5 on a screen large enough for it.
 start_screen 1920 1200
-rm -f "$preferences_file"
+# The app keeps its last window scale in JUCE's own settings (the plug-in state it saves at
+# exit), which would win over the preference: start from neither.
+rm -f "$preferences_file" "${XDG_CONFIG_HOME:-$HOME/.config}/Bandwright.settings"
 skip_tour
 sed -i 's#</PROPERTIES>#  <VALUE name="uiscale" val="1.5"/>\n</PROPERTIES>#' "$preferences_file"
 set_scale 1.5
