@@ -53,7 +53,12 @@ void VerticalGradientMeter::timerCallback()
         return;
     }
 
-    const auto level = valueSupplier != nullptr ? valueSupplier() : floorDb;
+    // A block's level jitters by a few tenths of a dB even on steady noise: the bar follows it
+    // smoothed over a few ticks, as a level meter's needle would.
+    auto level = valueSupplier != nullptr ? valueSupplier() : floorDb;
+    level = std::isnan (level) ? floorDb : juce::jlimit (floorDb - 1.0f, floorDb + rangeDb + 1.0f, level);
+    smoothedLevelDb = lastPaintedTop < 0.0f ? level : smoothedLevelDb + smoothing * (level - smoothedLevelDb);
+    level = smoothedLevelDb;
     const auto area = areaToRepaint (level, juce::Component::getApproximateScaleFactorForComponent (this));
     if (area.isEmpty())
         return;
@@ -65,6 +70,13 @@ juce::Rectangle<int> VerticalGradientMeter::areaToRepaint (float levelDb, float 
 {
     const auto top = drawnBarTop (levelDb, screenScale);
     if (juce::exactlyEqual (top, lastPaintedTop))
+        return {};
+
+    // Less than a pixel of the screen away from what is drawn: not worth a paint.
+    const auto scale = screenScale > 0.0f ? screenScale : 1.0f;
+    const auto innerHeight = static_cast<float> (juce::jmax (0, getHeight() - 6));
+    const auto exactTop = 3.0f + innerHeight - getBarHeight (levelDb);
+    if (lastPaintedTop >= 0.0f && std::abs (exactTop - lastPaintedTop) * scale < 1.0f)
         return {};
 
     // The bar's rounded top reaches 10 pixels below its edge: repaint from the higher top to

@@ -46,6 +46,9 @@ public:
     /** What the last paint drew (the bar's top), for the repaint decision. */
     float lastPaintedTop = -1.0f;
     float shownLevelDb = floorDb;
+    float smoothedLevelDb = floorDb;
+    /** How far each tick moves the shown level towards the measured one. */
+    static constexpr float smoothing = 0.35f;
 
 private:
     /** Polls only while the meter is on screen. */

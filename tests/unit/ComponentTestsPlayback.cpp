@@ -246,7 +246,8 @@ TEST (LevelMeter, RepaintsOnlyTheStripTheBarMovedThrough)
     struct Case { float db; float scale; bool repaints; };
     for (const auto& c : std::vector<Case> { { -20.0f, 1.0f, false },
                                               { -20.1f, 1.0f, false },   // a quarter of a pixel
-                                              { -19.7f, 1.0f, true },    // most of a pixel
+                                              { -19.7f, 1.0f, false },   // most of a pixel
+                                              { -19.5f, 1.0f, true },    // a pixel and a third
                                               { -20.1f, 2.0f, false },   // half a pixel at 200 %
                                               { -20.3f, 2.0f, true },
                                               { -14.0f, 1.0f, true } })
