@@ -84,6 +84,7 @@ public:
     static juce::File getRecordingFile (int soundSourceValue);
     /** The file name for a sound-source value, or an empty string for values without one. */
     static juce::String getRecordingFileName (int soundSourceValue);
+    static juce::File getRecordingFile (SoundSource s) { return getRecordingFile (static_cast<int> (s)); }
 
     juce::AudioProcessorValueTreeState apvts;
     RecordingPlayer transportSource; // plays the recording from memory; start, stop, isPlaying

@@ -65,9 +65,9 @@ TEST (Loader, EveryValueNamesItsFile)
         EXPECT_TRUE (BandwrightAudioProcessor::getRecordingFileName (v).isEmpty()) << "value " << v;
 
     TestSupport::ScopedTempHome home;
-    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (DrumsCymbalSM57),
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsCymbalSM57),
                home.folder().getChildFile ("Music/Audio Music Apps/Plug-In Settings/Bandwright/drumscymbalsm57.wav"));
-    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (PassThrough), juce::File());
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (SoundSource::PassThrough), juce::File());
 }
 
 TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
@@ -79,7 +79,7 @@ TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
 
     ProcessorHarness h (48000.0, 480);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.gameSettings.soundSource = DrumsCymbalSM57;
+    h.processor.gameSettings.soundSource = SoundSource::DrumsCymbalSM57;
     h.processor.loadSoundSource();
     EXPECT_TRUE (h.processor.transportSource.isPlaying());
 
@@ -148,7 +148,7 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         c.make (TestSupport::recordingsFolder().getChildFile ("piano1.wav"));
 
         ProcessorHarness h;
-        h.processor.gameSettings.soundSource = Piano1;
+        h.processor.gameSettings.soundSource = SoundSource::Piano1;
         ASSERT_NO_THROW (h.processor.loadSoundSource());
         const auto peak = peakOver (h, 1.0);
         if (juce::String (c.what) == "truncated")
@@ -162,7 +162,7 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         }
 
         // Choosing another source afterwards works.
-        h.processor.gameSettings.soundSource = WhiteNoise;
+        h.processor.gameSettings.soundSource = SoundSource::WhiteNoise;
         h.processor.loadSoundSource();
         EXPECT_GT (peakOver (h, 0.1), 0.01f);
     }
@@ -172,10 +172,10 @@ TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)
 {
     TestSupport::ScopedTempHome home;
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
-    for (auto source : { PassThrough, WhiteNoise })
+    for (auto source : { SoundSource::PassThrough, SoundSource::WhiteNoise })
     {
         ProcessorHarness h;
-        h.processor.gameSettings.soundSource = Piano1;
+        h.processor.gameSettings.soundSource = SoundSource::Piano1;
         h.processor.loadSoundSource();
         ASSERT_TRUE (h.processor.transportSource.isPlaying());
         h.processor.gameSettings.soundSource = source;
@@ -190,7 +190,7 @@ TEST (Loader, RecordingKeepsPlayingAcrossReleaseAndPrepare)
     TestSupport::ScopedTempHome home;
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
     ProcessorHarness h (44100.0, 512);
-    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.gameSettings.soundSource = SoundSource::Piano1;
     h.processor.loadSoundSource();
     ASSERT_GT (peakOver (h, 0.2), 0.3f);
 
@@ -234,7 +234,7 @@ TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
 
     ProcessorHarness h (44100.0, 441);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.gameSettings.soundSource = SoundSource::Piano1;
     h.processor.loadSoundSource();
 
     // Truncated in place: the open file stays the same file, now empty.
@@ -273,7 +273,7 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
 
         ProcessorHarness h (rate, 441);
         h.processor.gameSettings.outputGain = 1.0f;
-        h.processor.gameSettings.soundSource = Piano1;
+        h.processor.gameSettings.soundSource = SoundSource::Piano1;
         h.processor.loadSoundSource();
         const auto loopLength = h.processor.transportSource.getLoopLength();
         ASSERT_EQ (loopLength, (int) (rate / 4));
@@ -320,7 +320,7 @@ TEST (Loader, LongFilePlaysItsFirstPartAndTheLogSaysSo)
     audio.setSize (0, 0);
 
     ProcessorHarness h (44100.0, 441);
-    h.processor.gameSettings.soundSource = Piano1;
+    h.processor.gameSettings.soundSource = SoundSource::Piano1;
     h.processor.loadSoundSource();
     EXPECT_TRUE (h.processor.transportSource.isPlaying());
     EXPECT_EQ (h.processor.transportSource.getLoopLength(), maxFrames);

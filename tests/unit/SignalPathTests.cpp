@@ -166,7 +166,7 @@ TEST (SignalPath, ShortBlocksAdvanceTheRampByThePreparedBlockSize)
 TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
 {
     ProcessorHarness h (48000.0, 512);
-    h.processor.gameSettings.soundSource = WhiteNoise;
+    h.processor.gameSettings.soundSource = SoundSource::WhiteNoise;
     h.processor.gameSettings.outputGain = 1.0f;
     double sum = 0.0, sumSquares = 0.0;
     float lo = 1.0f, hi = -1.0f;
@@ -198,7 +198,7 @@ TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
 TEST (SignalPath, PausedNoisePassesHostInputUntouchedAndHoldsTheMeter)
 {
     ProcessorHarness h;
-    h.processor.gameSettings.soundSource = WhiteNoise;
+    h.processor.gameSettings.soundSource = SoundSource::WhiteNoise;
     h.run (0.1);
     const auto levelBefore = h.processor.getOutputLevelDb();
     ASSERT_GT (levelBefore, -40.0f);
@@ -216,7 +216,7 @@ TEST (SignalPath, PausedNoisePassesHostInputUntouchedAndHoldsTheMeter)
 TEST (SignalPath, MonoBufferGetsNoiseOnChannelZeroOnly)
 {
     ProcessorHarness h (48000.0, 256, 1);
-    h.processor.gameSettings.soundSource = WhiteNoise;
+    h.processor.gameSettings.soundSource = SoundSource::WhiteNoise;
     auto& out = h.process ({});
     ASSERT_EQ (out.getNumChannels(), 1);
     float peak = 0.0f;
@@ -258,7 +258,7 @@ TEST (SignalPath, OutputIsCleanAtEveryRateAndBlockSize)
         for (int block : { 64, 1024 })
         {
             ProcessorHarness h (rate, block);
-            h.processor.gameSettings.soundSource = WhiteNoise;
+            h.processor.gameSettings.soundSource = SoundSource::WhiteNoise;
             h.processor.rampTo (12.0f, 16000.0f); // above a 22.05 kHz host's Nyquist: must stay stable
             h.run (0.5);
             for (int ch = 0; ch < 2; ++ch)
