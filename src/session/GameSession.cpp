@@ -135,7 +135,7 @@ void GameSession::choosePlayback (playbackState state)
     gameSettings.currentPlaybackState = state;
     switch (state)
     {
-        case bypass:   processor.rampToFlat(); break;
+        case bypass: processor.rampToFlat(); break;
         case question: processor.rampTo (gameSettings.questionGain, static_cast<float> (gameSettings.questionFrequency)); break;
         case response: processor.rampTo (gameSettings.responseGain, static_cast<float> (gameSettings.responseFrequency)); break;
     }
