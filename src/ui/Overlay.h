@@ -20,7 +20,9 @@ public:
         page
     };
 
-    explicit Overlay (Layer layerToUse = Layer::popup) : layer (layerToUse) {}
+    explicit Overlay (Layer layerToUse = Layer::popup)
+        : layer (layerToUse)
+    {}
     ~Overlay() override;
 
     const Layer layer;
