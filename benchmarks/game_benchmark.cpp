@@ -182,7 +182,7 @@ void BM_ChooseRecording (benchmark::State& state)
     {
         menu.setSelectedId (16, juce::sendNotificationSync); // drums ▸ Basic ▸ SM57: loads the file
         state.PauseTiming();
-        if (! session().processor.transportSource.isPlaying())
+        if (! session().processor.isRecordingPlaying())
         {
             state.SkipWithError ("the recording did not start");
             break;
@@ -202,7 +202,7 @@ void BM_LeaveRecording (benchmark::State& state)
         state.PauseTiming();
         menu.setSelectedId (16, juce::sendNotificationSync);
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
-        if (! session().processor.transportSource.isPlaying())
+        if (! session().processor.isRecordingPlaying())
         {
             state.SkipWithError ("the recording did not start");
             break;

@@ -232,39 +232,19 @@ void GameSession::restartFreePlay()
 //==============================================================================
 void GameSession::holdPlayback (bool hold)
 {
-    gameSettings.isPaused = hold;
-
-    // White noise reads isPaused on the audio thread; recordings play through the transport.
-    if (hold && processor.transportSource.isPlaying())
-        processor.transportSource.stop();
-    else if (! hold && ! processor.transportSource.isPlaying())
-        processor.transportSource.start();
+    processor.setPaused (hold);
 }
 
 void GameSession::setPaused (bool paused)
 {
-    if (gameSettings.soundSource == SoundSource::WhiteNoise)
-    {
-        gameSettings.isPaused = paused;
-        return;
-    }
-    holdPlayback (paused);
-}
-
-void GameSession::loadSource (SoundSource source)
-{
-    if (source == gameSettings.soundSource)
-        return;
-    gameSettings.soundSource = source;
-    processor.loadSoundSource();
+    processor.setPaused (paused);
 }
 
 void GameSession::selectSource (SoundSource source)
 {
-    gameSettings.isPaused = false;
     if (listener != nullptr)
         listener->pauseLabelReset();
-    loadSource (source);
+    processor.selectSource (source);
 }
 
 void GameSession::holdForPage()
@@ -294,11 +274,9 @@ void GameSession::returnToFreePlay (FreePlayReturn from)
 
     restartFreePlay();
 
-    gameSettings.isPaused = false;
     if (listener != nullptr)
         listener->pauseLabelReset();
-
-    loadSource (processor.freePlaySoundSource());
+    processor.selectSource (processor.freePlaySoundSource());
 
     clearBoard();
     if (listener != nullptr)
@@ -315,8 +293,8 @@ void GameSession::chooseLevel (const LevelAttributes& level)
     if (listener != nullptr)
         listener->pauseLabelReset();
 
-    loadSource (level.soundSource);
-    holdPlayback (true);
+    // Loaded halted: nothing is heard behind the level's introduction.
+    processor.selectSource (level.soundSource, true);
 
     gameSettings.frequencyLevel = level.freqLevel;
     gameSettings.gainSetting = level.gainSetting;

@@ -138,9 +138,8 @@ public:
 private:
     void judgeResponse();
     void nextQuestion();
-    /** Stops or restarts what is heard; the one place the game pauses playback. */
+    /** Stops or restarts what is heard, through the processor's one pause. */
     void holdPlayback (bool hold);
-    void loadSource (SoundSource);
 
     BandwrightAudioProcessor& processor;
     GameSettings& gameSettings;

@@ -75,7 +75,7 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
         auto processor = makeProcessor (c.type);
         EXPECT_EQ (processor->freePlaySoundSource(), c.expected);
         EXPECT_EQ (processor->gameSettings.soundSource.load(), c.expected);
-        EXPECT_EQ (processor->transportSource.isPlaying(), c.expected == SoundSource::FullMix1);
+        EXPECT_EQ (processor->isRecordingPlaying(), c.expected == SoundSource::FullMix1);
         // Silence in, sound out: only pass-through stays silent.
         EXPECT_EQ (outputPeak (*processor) > 0.01f, c.expected != SoundSource::PassThrough);
 
@@ -85,7 +85,7 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
             game.getSession().selectSource (SoundSource::DrumsBasicSM57);
             game.getSession().returnToFreePlay (GameSession::FreePlayReturn::fromProfile);
             EXPECT_EQ (processor->gameSettings.soundSource.load(), c.expected);
-            EXPECT_EQ (processor->transportSource.isPlaying(), c.expected == SoundSource::FullMix1);
+            EXPECT_EQ (processor->isRecordingPlaying(), c.expected == SoundSource::FullMix1);
             EXPECT_EQ (game.playbackControl.pauseButton.isVisible(), c.expected != SoundSource::PassThrough);
         }
     }

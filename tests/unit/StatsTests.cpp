@@ -549,7 +549,7 @@ TEST_F (ProfileFromGameTest, OpensOverTheGameAndBackResumesIt)
     tone.clear();
     ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsBasicSM57), tone, 48000.0));
     session().selectSource (SoundSource::DrumsBasicSM57);
-    ASSERT_TRUE (processor.transportSource.isPlaying());
+    ASSERT_TRUE (processor.isRecordingPlaying());
     session().setCountdownSeconds (250);
     for (int i = 0; i < 7; ++i)
         session().gameTick();
@@ -564,7 +564,7 @@ TEST_F (ProfileFromGameTest, OpensOverTheGameAndBackResumesIt)
     EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), page);
     EXPECT_EQ (page->getBounds(), game->getLocalBounds());
     EXPECT_TRUE (page->isVisible());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_TRUE (settings.isPaused.load());
     EXPECT_EQ (session().getIdleTicks(), 0);
     EXPECT_FALSE (session().isGameTimerRunning());
