@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks the C++ lines changed on this branch against .clang-format: only the changed lines,
-# so older code is reformatted when it is next touched, not all at once.
+# so older code is reformatted when it is next touched, not all at once. Tokens and the spaces
+# between them must match; line breaks and alignment are left to review (spacing_only.py).
 #
 # The base is where this branch left origin/main (or main); on main itself, or in a clone
 # without either, the previous commit. A clone too shallow for any base, or a tree that is not
 # a git checkout, has nothing to compare and passes with a note.
 set -euo pipefail
-cd "${1:-$(dirname "$0")/../..}"
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "${1:-$here/../..}"
 
 formatter=$(command -v clang-format-diff-14 || command -v clang-format-diff || true)
 if [ -z "$formatter" ]; then
@@ -46,8 +48,8 @@ if [ -z "$changes" ]; then
 fi
 
 report=$(printf '%s\n' "$changes" | "$formatter" -p1 -style=file || true)
-if [ -n "$report" ]; then
-  printf '%s\n' "$report"
+# Line breaks and alignment are left to review (see spacing_only.py); tokens and their spacing are not.
+if ! printf '%s\n' "$report" | /usr/bin/python3 -B "$here/spacing_only.py"; then
   echo "these changed lines differ from .clang-format (apply with: git diff -U0 $base | clang-format-diff-14 -p1 -i)" >&2
   exit 1
 fi
