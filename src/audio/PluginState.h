@@ -26,7 +26,7 @@ struct PluginState
     int frequencyLevel = 0;
     GainSetting gainSetting = G12dbBoost;
     QSetting qSetting = Always1;
-    SoundSource soundSource = PassThrough;
+    SoundSource soundSource = SoundSource::PassThrough;
     /** 0 when the instance has no scale of its own yet. */
     float uiScale = 0.0f;
 

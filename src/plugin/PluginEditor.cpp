@@ -37,7 +37,8 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
 
     tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
     setWantsKeyboardFocus (true);
-    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor.
+    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor
+    // and counts as an interaction.
     addMouseListener (this, true);
 }
 
@@ -112,12 +113,15 @@ void BandwrightAudioProcessorEditor::resized()
 
 void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 {
+    game.getSession().noteInteraction();
     if (! hasKeyboardFocus (true))
         grabKeyboardFocus();
 }
 
 bool BandwrightAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    game.getSession().noteInteraction();
+
     // Ctrl + plus / minus / 0: the window's size, as in a browser.
     if (key.getModifiers().isCtrlDown() && ! key.getModifiers().isAltDown())
     {

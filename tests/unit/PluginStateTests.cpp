@@ -35,7 +35,7 @@ void expectDefaults (const GameSettings& s)
     EXPECT_EQ (s.frequencyLevel, 0);
     EXPECT_EQ (s.gainSetting, G12dbBoost);
     EXPECT_EQ (s.qSetting, Always1);
-    EXPECT_EQ (s.soundSource.load(), PassThrough);
+    EXPECT_EQ (s.soundSource.load(), SoundSource::PassThrough);
     EXPECT_EQ (s.uiScale.load(), 0.0f);
 }
 } // namespace
@@ -47,7 +47,7 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     saved.gameSettings.frequencyLevel = 2;
     saved.gameSettings.gainSetting = G6or3dbBoostCut;
     saved.gameSettings.qSetting = QuizOneTwo;
-    saved.gameSettings.soundSource = WhiteNoise;
+    saved.gameSettings.soundSource = SoundSource::WhiteNoise;
     saved.gameSettings.uiScale = 1.5f;
     const auto block = stateOf (saved);
 
@@ -57,7 +57,7 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     EXPECT_EQ (s.frequencyLevel, 2);
     EXPECT_EQ (s.gainSetting, G6or3dbBoostCut);
     EXPECT_EQ (s.qSetting, QuizOneTwo);
-    EXPECT_EQ (s.soundSource.load(), WhiteNoise);
+    EXPECT_EQ (s.soundSource.load(), SoundSource::WhiteNoise);
     EXPECT_FLOAT_EQ (s.uiScale.load(), 1.5f);
     EXPECT_EQ (stateOf (reopened), block);
 
@@ -131,7 +131,7 @@ TEST (PluginStateRestore, OutOfRangeValuesKeepTheCurrentSetting)
     EXPECT_EQ (processor.gameSettings.frequencyLevel, 0);
     EXPECT_EQ (processor.gameSettings.gainSetting, G3dbCut);
     EXPECT_EQ (processor.gameSettings.qSetting, Always1);
-    EXPECT_EQ (processor.gameSettings.soundSource.load(), PassThrough);
+    EXPECT_EQ (processor.gameSettings.soundSource.load(), SoundSource::PassThrough);
     EXPECT_EQ (processor.gameSettings.uiScale.load(), 0.0f);
 
     // Only the attributes present are taken: a state with the gain alone sets the gain alone.

@@ -212,10 +212,10 @@ TEST (ScoreInsideTheDial, TextStaysInsideTheMinuteMarks)
     // timer_dial.svg: 229 pixels wide, the marks begin at radius 87 (quarters) and 93.
     const auto markRadius = 87.0f * dial.getWidth() / 229.0f;
 
-    for (const auto& [correct, total] : std::vector<std::pair<int, int>> { { 0, 0 }, { 1, 1 }, { 99, 100 }, { 888, 999 } })
+    for (const auto* score : { "0 OF 0 CORRECT", "1 OF 1 CORRECT", "99 OF 100 CORRECT", "888 OF 999 CORRECT" })
     {
-        game->setSessionCorrectLabel (correct, total);
         auto& label = game->scoreLabel;
+        label.setText (score, juce::dontSendNotification);
         const auto text = label.getText();
         SCOPED_TRACE (text);
         const auto font = label.getFont();
@@ -341,21 +341,24 @@ TEST (CrispAtEveryScale, EdgesAt200PercentAreAsSharpAsAt100)
 // Each, shrunk back to 100 %, matches the 100 % picture: everything scaled together.
 TEST_F (EditorScaleTest, ReviewPicturesAtFourScales)
 {
-    auto& e = open();
-    auto& game = e.getGame();
-    const std::vector<std::pair<juce::String, std::function<void()>>> screens {
-        { "game", [] {} },
-        { "journey", [&game] { ComponentTest::click (game.journeyButton); } },
-        { "profile", [&game] { if (game.journeyPage != nullptr) game.returnToFreePlay (Game::FreePlayReturn::fromJourney);
-                               pumpMessages (60); ComponentTest::click (game.profileButton); } },
-        { "inactivity-popup", [&game] { if (game.statsPage != nullptr) game.returnToFreePlay (Game::FreePlayReturn::fromProfile);
-                                        pumpMessages (60); game.showInactivityPopup(); } },
+    const std::vector<std::pair<juce::String, std::function<void (Game&)>>> screens {
+        { "game", [] (Game&) {} },
+        { "journey", [] (Game& game) { ComponentTest::click (game.journeyButton); } },
+        { "profile", [] (Game& game) { ComponentTest::click (game.profileButton); } },
+        { "inactivity-popup", [] (Game& game)
+          {
+              // Idle game ticks until the game asks whether anyone is there.
+              for (int i = 0; i < 200 && game.overlays.top() == nullptr; ++i)
+                  game.getSession().gameTick();
+              EXPECT_NE (game.overlays.top(), nullptr);
+          } },
     };
     for (const auto& [name, show] : screens)
     {
         SCOPED_TRACE (name);
+        auto& e = open();
         e.setUiScale (1.0f);
-        show();
+        show (e.getGame());
         pumpMessages (60);
         const auto reference = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         for (const auto scale : { 0.75f, 1.0f, 1.5f, 2.0f })
@@ -364,6 +367,7 @@ TEST_F (EditorScaleTest, ReviewPicturesAtFourScales)
             const auto image = ComponentTest::render (e, "scaled-" + name + "-" + juce::String (juce::roundToInt (scale * 100)));
             ASSERT_EQ (image.getWidth(), juce::roundToInt (1043 * scale));
 
+            // Shrunk back to 100 %, the picture matches the 100 % one: everything scaled together.
             const auto back = image.rescaled (1043, 722, juce::Graphics::highResamplingQuality);
             double difference = 0.0;
             for (int y = 0; y < 722; y += 3)
