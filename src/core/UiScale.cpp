@@ -6,9 +6,9 @@ namespace UiScale
 {
 namespace
 {
-    // Steps compare with a tolerance: a stored 1.25 read back as 1.2499999 is still 125 %.
-    constexpr float tolerance = 0.001f;
-}
+// Steps compare with a tolerance: a stored 1.25 read back as 1.2499999 is still 125 %.
+constexpr float tolerance = 0.001f;
+} // namespace
 
 float clamp (float scale) noexcept
 {

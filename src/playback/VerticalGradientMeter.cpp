@@ -83,8 +83,8 @@ juce::Rectangle<int> VerticalGradientMeter::areaToRepaint (float levelDb, float 
     // that far below the lower one, and nothing else.
     const auto from = juce::jmin (top, lastPaintedTop < 0.0f ? 0.0f : lastPaintedTop);
     const auto to = juce::jmax (top, lastPaintedTop < 0.0f ? (float) getHeight() : lastPaintedTop) + cornerSize + 1.0f;
-    return juce::Rectangle<float> (0.0f, from - 1.0f, (float) getWidth(), to - from + 1.0f).getSmallestIntegerContainer()
-        .getIntersection (getLocalBounds());
+    const auto strip = juce::Rectangle<float> (0.0f, from - 1.0f, (float) getWidth(), to - from + 1.0f);
+    return strip.getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
 void VerticalGradientMeter::resized()
