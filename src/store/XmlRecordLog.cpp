@@ -193,11 +193,15 @@ bool appendByRewriting (const juce::File& file, const juce::String& rootTag, con
             break;
 
         case StoredDocument::Status::parsed:
-            if (loaded.root->getTagName().equalsIgnoreCase (rootTag))
+        {
+            // Another document, or one whose tree lacks what its text holds (see
+            // hasHiddenElements): the old bytes stay readable in the copy aside.
+            const bool isLog = loaded.root->getTagName().equalsIgnoreCase (rootTag);
+            keepOldBytes = ! isLog || loaded.hasHiddenElements || loaded.hasUnknownEncoding;
+            if (isLog)
                 root = std::move (loaded.root);
-            // What the tree lacks (see hasHiddenElements) stays readable in the copy aside.
-            keepOldBytes = ! root->getTagName().equalsIgnoreCase (rootTag) || loaded.hasHiddenElements || loaded.hasUnknownEncoding;
             break;
+        }
     }
 
     juce::File aside;

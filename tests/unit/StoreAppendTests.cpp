@@ -260,7 +260,7 @@ TEST_F (StoreAppendTest, TornLogUnderAFullDiskKeepsItsRecords)
 
         // Cut short in its last record, as a crash during an append leaves it.
         const auto whole = contentOf (log.file);
-        const juce::MemoryBlock torn (whole.getData(), whole.getSize() - log.rootTag.length() - 30);
+        const juce::MemoryBlock torn (whole.getData(), whole.getSize() - static_cast<size_t> (log.rootTag.length()) - 30);
         writeBytes (log.file, torn);
         const auto names = folderNames();
 

@@ -1,3 +1,4 @@
+#include "ComponentTestHelpers.h" // the message pump, to let the store's retries run
 #include "StoreTestHelpers.h"
 
 #include "plugin/LogManager.h"
@@ -99,8 +100,7 @@ bool pumpUntil (const std::function<bool()>& condition, int milliseconds = 5000)
     {
         if (juce::Time::getMillisecondCounterHiRes() > end)
             return false;
-        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+        ComponentTest::pumpMessages (5);
     }
     return true;
 }
@@ -378,9 +378,13 @@ TEST_F (StoreTest, TwoInstancesKeepEachOthersTimeAndSettings)
         if (tick < 8)
             other.addToTotalTime (5);
         if (tick % 3 == 0)
+        {
             EXPECT_TRUE (store.savePreferences (100));
+        }
         if (tick % 4 == 1)
+        {
             EXPECT_TRUE (other.savePreferences (100));
+        }
     }
     mine->setValue ("tutorialskip", true);
     theirs->setValue ("updateservice", "http://localhost:1");
