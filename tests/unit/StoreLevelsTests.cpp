@@ -1,5 +1,6 @@
 #include "StoreTestHelpers.h"
 
+#include "plugin/LogManager.h"
 #include "store/XmlReadingRules.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,8 @@ TEST_F (StoreTest, UnreadableLevelsFileIsKeptAsideAndTheJourneyStartsAgain)
             juce::MemoryBlock kept;
             aside[0].loadFileAsData (kept);
             EXPECT_EQ (kept, c.bytes);
+            // The journey starting again has a reason a supporter can find.
+            EXPECT_TRUE (LogManager::getInstance().getLogFile().loadFileAsString().contains ("kept as " + aside[0].getFileName()));
         }
         else
         {
