@@ -180,6 +180,15 @@ void XmlPersistenceInterface::initProperties()
     if (current.applicationName == options.applicationName && current.folderName == options.folderName)
         return;
 
+    // Other options (a new home folder) close the open file: what it still holds is saved first.
+    bool otherThanTime = false;
+    if (hasUnsavedPreferences (otherThanTime))
+        savePreferences (momentWaitMs);
+
+    if (auto* settings = preferencesAttached ? properties.getUserSettings() : nullptr)
+        settings->removeChangeListener (this);
+
+    preferencesAttached = false;
     properties.setStorageParameters (options);
     attachPreferences();
 }
