@@ -60,6 +60,33 @@ bool readAt (juce::FileInputStream& in, juce::int64 position, juce::int64 numByt
     return in.setPosition (position) && in.read (bytes.data(), static_cast<int> (numBytes)) == static_cast<int> (numBytes);
 }
 
+/** Where the first "</" of the stream starts, looking no further than the given position (which
+    is returned when none comes before it); std::nullopt when the stream could not be read. */
+std::optional<juce::int64> findFirstClosingTag (juce::FileInputStream& in, juce::int64 end)
+{
+    // In pieces, so a long history costs a scan, not a copy of the file in memory.
+    constexpr juce::int64 pieceSize = 1 << 16;
+    std::string piece;
+    char previous = 0;
+
+    for (juce::int64 at = 0; at < end; at += pieceSize)
+    {
+        if (! readAt (in, at, juce::jmin (pieceSize, end - at), piece))
+            return std::nullopt;
+
+        if (previous == '<' && piece.front() == '/')
+            return at - 1;
+
+        const auto found = piece.find ("</");
+        if (found != std::string::npos)
+            return at + static_cast<juce::int64> (found);
+
+        previous = piece.back();
+    }
+
+    return end;
+}
+
 /** True when the end of the file (from the last record's indentation on) is exactly what this
     writer makes: one complete empty element, the closing tag of that root, nothing after. */
 bool endsAsWritten (const juce::String& rootTag, const std::string& lastRecordAndClosingTag, size_t closingTagSize)
@@ -148,11 +175,11 @@ std::optional<bool> appendInPlace (const juce::File& file, const juce::String& r
         // The library's reader ends an element at any "</": a stray closing tag earlier (or a
         // second document joined on) would hide whatever is appended here, so only a file whose
         // one "</" is its closing tag is written in place.
-        std::string whole;
-        if (! readAt (in, 0, size, whole))
+        const auto firstClosing = findFirstClosingTag (in, closingTagAt);
+        if (! firstClosing.has_value())
             return false;
 
-        if (whole.find ("</") != static_cast<size_t> (closingTagAt))
+        if (*firstClosing != closingTagAt)
             return std::nullopt;
     }
 
