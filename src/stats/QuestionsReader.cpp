@@ -1,7 +1,7 @@
 #include "stats/QuestionsReader.h"
 
 #include "store/XmlPersistenceInterface.h"
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <cstring>
 

@@ -15,6 +15,8 @@
     The wait is bounded: isLocked() says whether the lock was had in time, and no caller may
     write without it. The store waits only a moment on the message thread and keeps what it
     could not write for later (see XmlPersistenceInterface).
+    Not juce::InterProcessLock: it takes process-wide fcntl locks, so two instances in one host
+    would both hold it; flock locks belong to the open file.
 */
 class ProgressFileLock
 {

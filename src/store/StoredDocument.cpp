@@ -25,9 +25,8 @@ juce::String declaredEncoding (const juce::MemoryBlock& bytes)
     if (at < 0)
         return {};
 
-    return declaration.substring (at).fromFirstOccurrenceOf ("=", false, false).trim()
-        .unquoted().upToFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("'", false, false)
-        .trim().toLowerCase();
+    const auto value = declaration.substring (at).fromFirstOccurrenceOf ("=", false, false).trim().unquoted();
+    return value.upToFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("'", false, false).trim().toLowerCase();
 }
 
 bool startsWith (juce::String::CharPointerType p, const char* text)

@@ -1,7 +1,7 @@
 #include "ComponentTestHelpers.h" // the message pump, to let the store's retries run
 #include "StoreTestHelpers.h"
 
-#include "plugin/LogManager.h"
+#include "core/LogManager.h"
 #include "store/ProgressFileLock.h"
 
 #include <gtest/gtest.h>
