@@ -257,5 +257,7 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
     for (int ch = 0; ch < channels; ++ch)
         buffer.applyGain (ch, startSample, numSamples, outputGain);
 
-    levelDb = juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, startSample, numSamples), gainFloorDb);
+    // Samples too loud for their squares to fit a float read as the loudest level a float holds.
+    const auto rms = buffer.getRMSLevel (0, startSample, numSamples);
+    levelDb = juce::Decibels::gainToDecibels (std::isfinite (rms) ? rms : std::numeric_limits<float>::max(), gainFloorDb);
 }
