@@ -4,6 +4,7 @@
 #include "stats/QuestionAccuracyGraph.h"
 #include "stats/StreakView.h"
 #include "ui/PageChangeButton.h"
+#include "ui/VersionLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,6 +49,7 @@ public:
     juce::Label lessonsValue;
     juce::Label lessonsCaption { {}, "LESSONS" };
     juce::ImageComponent background;
+    VersionLabel versionLabel;
     XmlPersistenceInterface* persistence;
     QuestionAccuracyGraph accuracyGraph;
     ProgressGraph progressGraph;
