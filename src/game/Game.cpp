@@ -296,7 +296,10 @@ void Game::returnToFreePlay (FreePlayReturn from)
     // After a level's report the countdown ends at once, recording the free-play session.
     if (from == FreePlayReturn::afterLevel)
         sessionTimer.setRemainingSeconds (0);
-    sessionTimer.startTimer (SessionRules::countdownIntervalMs);
+    // The tour holds the countdown still (a level left running by a closed editor ends here
+    // while a reopened one shows the tour); the tour's end starts it.
+    if (! tutorial.isVisible())
+        sessionTimer.startTimer (SessionRules::countdownIntervalMs);
     startTimer (SessionRules::gameTimerIntervalMs);
 
     settings->idleTicks = 0;

@@ -196,6 +196,23 @@ TEST_F (OnboardingTest, NinePressesWalkTheStepsAndStoreTheChoice)
     }
 }
 
+TEST_F (OnboardingTest, ALevelLeftRunningEndsUnderAStillTour)
+{
+    // The previous editor closed during a level; the reopened one ends it and shows the tour.
+    settings().journeyLevel = 0;
+    buildGame (true);
+    EXPECT_EQ (settings().journeyLevel, -1);
+    ASSERT_TRUE (tour().isVisible());
+    EXPECT_FALSE (game->sessionTimer.isTimerRunning());
+    pumpMessages (1100);
+    EXPECT_EQ (game->sessionTimer.timeLabel.getText(), "05:00");
+
+    for (int step = 0; step < TutorialFlow::numSteps; ++step)
+        ComponentTest::click (tour().nextButton);
+    EXPECT_FALSE (tour().isVisible());
+    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+}
+
 TEST_F (OnboardingTest, TheDarkLayerTakesEveryClickIncludingTheUncoveredWindow)
 {
     buildGame (true);
