@@ -483,6 +483,8 @@ void Game::showInactivityPopup()
     countdownRanBeforePause = sessionTimer.isTimerRunning();
     stopTimer();
     sessionTimer.stopTimer();
+    // It covers the whole game: over the version label and the update notice added after it.
+    afkPopup.toFront (false);
     afkPopup.setVisible (true);
 }
 

@@ -308,8 +308,13 @@ TEST_F (OnboardingTest, InactivityPopupRisesAfterAMinuteAndResumesTheTimersOnly)
     EXPECT_FALSE (popup().isVisible());
     EXPECT_TRUE (game->isTimerRunning());
 
+    game->updateManager.link->setVisible (true); // as when a newer version was found
     game->timerCallback(); // the twelfth idle tick: one minute untouched
     EXPECT_TRUE (popup().isVisible());
+    // Over the version label and the update notice too: nothing behind it takes a click.
+    EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), &popup());
+    for (auto* below : { static_cast<juce::Component*> (&game->versionLabel), static_cast<juce::Component*> (game->updateManager.link.get()) })
+        EXPECT_TRUE (popup().isParentOf (game->getComponentAt (game->getLocalPoint (below, below->getLocalBounds().getCentre()))));
     EXPECT_FALSE (game->isTimerRunning());
     EXPECT_FALSE (game->sessionTimer.isTimerRunning());
     EXPECT_TRUE (game->isGameCovered());
