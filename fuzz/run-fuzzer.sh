@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for CTest.
+#   run-fuzzer.sh replay TARGET CORPUS REGRESSIONS          every committed input once
+#   run-fuzzer.sh fuzz   TARGET CORPUS REGRESSIONS SECONDS  fuzzing from them for SECONDS
+# New inputs go to a temporary folder, never into the committed corpus; a crash leaves its
+# input beside the target's program ("crash-…"), to be committed under regressions/.
+set -euo pipefail
+
+mode="$1" target="$2" corpus="$3" regressions="$4"
+mkdir -p "$regressions"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The targets write their files under a HOME of their own.
+export HOME="$work/home" TMPDIR="$work"
+mkdir -p "$HOME"
+
+common=(-rss_limit_mb=2048 -timeout=20 "-artifact_prefix=$(dirname "$target")/$(basename "$target")-")
+
+case "$mode" in
+  replay)
+    # With -runs=0 libFuzzer runs every input of the folders once and stops.
+    "$target" "${common[@]}" -runs=0 "$corpus" "$regressions"
+    ;;
+  fuzz)
+    mkdir -p "$work/new"
+    "$target" "${common[@]}" -max_total_time="$5" -print_final_stats=1 "$work/new" "$corpus" "$regressions"
+    ;;
+  *)
+    echo "usage: $0 replay|fuzz TARGET CORPUS REGRESSIONS [SECONDS]" >&2
+    exit 2
+    ;;
+esac

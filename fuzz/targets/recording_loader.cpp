@@ -1,0 +1,42 @@
+// The recording loader on arbitrary bytes, under every audio format the app registers: the
+// format's reader, decoding the whole file into memory and the conversion to the host's rate.
+
+#include "FuzzSupport.h"
+
+#include "plugin/RecordingPlayer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static juce::AudioFormatManager* const formats = []
+    {
+        auto* m = new juce::AudioFormatManager();
+        m->registerBasicFormats();
+        return m;
+    }();
+
+    for (auto* format : *formats)
+    {
+        auto stream = std::make_unique<juce::MemoryInputStream> (data, size, false);
+        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
+        if (reader == nullptr)
+            continue;
+
+        RecordingPlayer player;
+        if (player.load (*reader, "fuzz.wav"))
+        {
+            player.prepare (48000.0);
+            FuzzSupport::check (player.hasRecording(), "a loaded recording is gone");
+            juce::AudioBuffer<float> block (2, 512);
+            player.start();
+            player.render (block, 512);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    FuzzSupport::check (std::isfinite (block.getSample (ch, i)), "the loop plays a value that is not finite");
+        }
+    }
+    return 0;
+}
