@@ -7,7 +7,8 @@
 set -euo pipefail
 
 mode="$1" target="$2" corpus="$3" regressions="$4"
-mkdir -p "$regressions"
+inputs=("$corpus")
+[ -d "$regressions" ] && inputs+=("$regressions") # a target without crashes found yet has none
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,11 +21,11 @@ common=(-rss_limit_mb=2048 -timeout=20 "-artifact_prefix=$(dirname "$target")/$(
 case "$mode" in
   replay)
     # With -runs=0 libFuzzer runs every input of the folders once and stops.
-    "$target" "${common[@]}" -runs=0 "$corpus" "$regressions"
+    "$target" "${common[@]}" -runs=0 "${inputs[@]}"
     ;;
   fuzz)
     mkdir -p "$work/new"
-    "$target" "${common[@]}" -max_total_time="$5" -print_final_stats=1 "$work/new" "$corpus" "$regressions"
+    "$target" "${common[@]}" -max_total_time="$5" -print_final_stats=1 "$work/new" "${inputs[@]}"
     ;;
   *)
     echo "usage: $0 replay|fuzz TARGET CORPUS REGRESSIONS [SECONDS]" >&2
