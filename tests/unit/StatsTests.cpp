@@ -251,9 +251,10 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
     }
 
     // Bytes the store never writes: the full parser reads them otherwise, so the quick path declines.
+    static const char withNul[] = "<Questions><Q CorrectFreq=\"12\0\"/><Q CorrectFreq=\"8000\"/></Questions>";
     const std::string rawFiles[] = {
         "<Questions><Q CorrectFreq=\"125\xc3\" UserFreq=\"9\"/><Q CorrectFreq=\"8000\"/></Questions>",
-        std::string ("<Questions><Q CorrectFreq=\"12\0\"/><Q CorrectFreq=\"8000\"/></Questions>", 64),
+        std::string (withNul, sizeof (withNul) - 1),
     };
     for (const auto& bytes : rawFiles)
     {
