@@ -63,7 +63,7 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
-    return juce::XmlDocument::parse (file);
+    return XmlReadingRules::parse (file);
 }
 
 juce::XmlElement* findLevel (juce::XmlElement& root, int levelNumber)
@@ -143,6 +143,12 @@ void XmlPersistenceInterface::initProperties()
     const auto& current = properties.getStorageParameters();
     if (current.applicationName == options.applicationName && current.folderName == options.folderName)
         return;
+
+    // The library reads the file itself, with the parser that never returns on some damaged
+    // text: such a file is kept aside, and the preferences start afresh.
+    const auto file = options.getDefaultFile();
+    if (file.existsAsFile() && XmlReadingRules::wouldHangTheParser (file.loadFileAsString()))
+        AtomicFileWriter::moveAside (file);
 
     properties.setStorageParameters (options);
 }

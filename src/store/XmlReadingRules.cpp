@@ -4,6 +4,59 @@
 
 namespace XmlReadingRules
 {
+bool wouldHangTheParser (const juce::String& text)
+{
+    // Follows the parser's own skipping of white space, comments and instructions between
+    // elements: it hangs when that skipping passed an instruction and stopped on text.
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        const auto at = p.indexOf (juce::CharPointer_ASCII ("<?"));
+        if (at < 0)
+            return false;
+        p += at;
+
+        bool passedInstruction = false;
+        for (;;)
+        {
+            p.incrementToEndOfWhitespace();
+            if (p.isEmpty())
+                return false;
+            if (*p != '<')
+                break;
+
+            const bool comment = p[1] == '!' && p[2] == '-' && p[3] == '-';
+            const bool instruction = p[1] == '?';
+            if (! comment && ! instruction)
+                break;
+
+            p += comment ? 4 : 2;
+            const auto end = p.indexOf (juce::CharPointer_ASCII (comment ? "-->" : "?>"));
+            if (end < 0)
+                return false; // the parser stops there: out of data
+            p += end + (comment ? 3 : 2);
+            passedInstruction = passedInstruction || instruction;
+        }
+
+        if (passedInstruction && *p != '<')
+            return true;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    if (wouldHangTheParser (text))
+        return {};
+    return juce::XmlDocument::parse (text);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+    return parse (file.loadFileAsString());
+}
+
 int parseInt (juce::StringRef text)
 {
     auto p = text.text;

@@ -1,6 +1,7 @@
 #include "store/XmlRecordLog.h"
 
 #include "store/AtomicFileWriter.h"
+#include "store/XmlReadingRules.h"
 
 #include <string>
 #include <string_view>
@@ -66,7 +67,7 @@ bool endsAsWritten (const juce::String& rootTag, const std::string& lastRecordAn
         return false;
 
     const auto elementEnd = lastRecordAndClosingTag.size() - newLine().size() - closingTagSize;
-    auto element = juce::XmlDocument::parse (textOf (std::string_view (lastRecordAndClosingTag).substr (0, elementEnd)));
+    auto element = XmlReadingRules::parse (textOf (std::string_view (lastRecordAndClosingTag).substr (0, elementEnd)));
 
     return element != nullptr && element->getFirstChildElement() == nullptr
            && Layout (rootTag, *element).appended == lastRecordAndClosingTag;
@@ -87,11 +88,13 @@ std::unique_ptr<juce::XmlElement> completeRecordsOf (const juce::File& file, con
         return {};
 
     const auto text = textOf (bytes.substr (0, found + elementEnd.size()));
+    if (XmlReadingRules::wouldHangTheParser (text))
+        return {};
     const auto outer = juce::XmlDocument (text).getDocumentElement (true);
     if (outer == nullptr || ! outer->getTagName().equalsIgnoreCase (rootTag))
         return {};
 
-    auto root = juce::XmlDocument::parse (text + tag ("</", outer->getTagName()));
+    auto root = XmlReadingRules::parse (text + tag ("</", outer->getTagName()));
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
         return {};
 
@@ -168,7 +171,7 @@ bool appendByRewriting (const juce::File& file, const juce::String& rootTag, con
 
     if (file.existsAsFile())
     {
-        auto existing = juce::XmlDocument::parse (file);
+        auto existing = XmlReadingRules::parse (file);
 
         if (existing != nullptr && existing->getTagName().equalsIgnoreCase (rootTag))
         {
@@ -204,7 +207,7 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::Stri
     if (! file.existsAsFile())
         return {};
 
-    if (auto root = juce::XmlDocument::parse (file))
+    if (auto root = XmlReadingRules::parse (file))
         return root;
 
     return completeRecordsOf (file, rootTag);
