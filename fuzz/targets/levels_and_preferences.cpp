@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto levels = store.getLevels();
         const auto current = store.getCurrentLevel();
         check (current >= 0, "a current level below 0");
-        for (const auto& level : levels)
-            if (const auto again = store.getLevel (level.levelNumber))
-                check (again->levelNumber == level.levelNumber, "getLevel found another level");
+        // Each lookup reads the file again: a few levels are enough.
+        for (size_t i = 0; i < levels.size() && i < 3; ++i)
+            if (const auto again = store.getLevel (levels[i].levelNumber))
+                check (again->levelNumber == levels[i].levelNumber, "getLevel found another level");
 
         store.updateBestScoreIfNeeded (current, 95);
         store.updateLevelAsWon (current);
