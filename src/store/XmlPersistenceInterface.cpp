@@ -144,10 +144,14 @@ void XmlPersistenceInterface::initProperties()
     if (current.applicationName == options.applicationName && current.folderName == options.folderName)
         return;
 
-    // The library reads the file itself, with the parser that never returns on some damaged
-    // text: such a file is kept aside, and the preferences start afresh.
+    // The library reads the file itself, with a parser that never returns on some damaged text
+    // and steps past the end of some bytes that are not UTF-8: such a file is kept aside, and
+    // the preferences start afresh.
     const auto file = options.getDefaultFile();
-    if (file.existsAsFile() && XmlReadingRules::wouldHangTheParser (file.loadFileAsString()))
+    juce::MemoryBlock bytes;
+    if (file.existsAsFile() && file.loadFileAsData (bytes)
+        && (! XmlReadingRules::isStrictUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
+            || XmlReadingRules::wouldHangTheParser (XmlReadingRules::textFromBytes (bytes.getData(), bytes.getSize()))))
         AtomicFileWriter::moveAside (file);
 
     properties.setStorageParameters (options);

@@ -19,6 +19,15 @@ namespace XmlReadingRules
     damaged); such text is read as unreadable instead. */
 bool wouldHangTheParser (const juce::String& text);
 
+/** True when the bytes are UTF-8 as the standard has it: no stray continuation byte, no lead
+    byte without its continuation bytes, no overlong form, surrogate or value past U+10FFFF. The
+    library's own check lets some of these pass, and its text functions then step past the end. */
+bool isStrictUtf8 (const char* bytes, size_t numBytes);
+
+/** A file's bytes as text, as the library reads a file (byte order marks, UTF-16), except that
+    bytes that are not strict UTF-8 are read one by one as Latin-1 characters. */
+juce::String textFromBytes (const void* bytes, size_t numBytes);
+
 /** The document element of the text, or nullptr when it is unreadable (see wouldHangTheParser). */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 /** The same for a file's text, as the library reads a file (byte order marks, UTF-16). */

@@ -47,7 +47,7 @@ struct Layout
 /** The bytes as text; empty when they are not UTF-8. */
 juce::String textOf (std::string_view utf8)
 {
-    if (! juce::CharPointer_UTF8::isValidString (utf8.data(), static_cast<int> (utf8.size())))
+    if (! XmlReadingRules::isStrictUtf8 (utf8.data(), utf8.size()))
         return {};
 
     return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
