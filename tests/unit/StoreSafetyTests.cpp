@@ -300,6 +300,24 @@ TEST_F (StoreTest, TextAfterAnInstructionReadsAsUnreadableInsteadOfHanging)
         EXPECT_FALSE (XmlReadingRules::wouldHangTheParser (text)) << text;
 }
 
+TEST (StoreText, OnlyStrictUtf8ReachesTheParserAsItIs)
+{
+    // The library's own check passes the first two; its text functions then skip bytes wrongly.
+    struct Case { std::string bytes; bool strict; };
+    const Case cases[] = {
+        { "\xd9\xd9", false }, { "\xc2\x41", false }, { "\xe0\x80\xaf", false }, { "\xed\xa0\x80", false },
+        { "\xf4\x90\x80\x80", false }, { "\xf0", false }, { "\xff", false },
+        { "abc", true }, { "caf\xc3\xa9", true }, { "\xf0\x9f\x8e\xa7", true }, { "", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (XmlReadingRules::isStrictUtf8 (c.bytes.data(), c.bytes.size()), c.strict) << juce::String::toHexString (c.bytes.data(), static_cast<int> (c.bytes.size()));
+
+    // Other bytes read as Latin-1, one character each; a byte order mark is dropped.
+    const std::string latin1 = "\xef\xbb\xbf<T v=\"caf\xe9 \xd9\xd9\"/>";
+    EXPECT_EQ (XmlReadingRules::textFromBytes (latin1.data(), latin1.size()),
+               juce::String (juce::CharPointer_UTF8 ("<T v=\"caf\xc3\xa9 \xc3\x99\xc3\x99\"/>")));
+}
+
 TEST_F (StoreTest, DamagedPreferencesReadAsDefaults)
 {
     ScopedEnvironment config ("XDG_CONFIG_HOME", home.folder().getChildFile (".config").getFullPathName());
