@@ -314,7 +314,10 @@ TEST_F (OnboardingTest, InactivityPopupRisesAfterAMinuteAndResumesTheTimersOnly)
     // Over the version label and the update notice too: nothing behind it takes a click.
     EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), &popup());
     for (auto* below : { static_cast<juce::Component*> (&game->versionLabel), static_cast<juce::Component*> (game->updateManager.link.get()) })
-        EXPECT_TRUE (popup().isParentOf (game->getComponentAt (game->getLocalPoint (below, below->getLocalBounds().getCentre()))));
+    {
+        auto* hit = game->getComponentAt (game->getLocalPoint (below, below->getLocalBounds().getCentre()));
+        EXPECT_TRUE (hit == &popup() || popup().isParentOf (hit));
+    }
     EXPECT_FALSE (game->isTimerRunning());
     EXPECT_FALSE (game->sessionTimer.isTimerRunning());
     EXPECT_TRUE (game->isGameCovered());
