@@ -52,16 +52,17 @@ drag()
     sleep 1.0
 }
 
+# The map's "< BACK" pill: bright while the map shows; gone (the dimmed game) once a level's
+# introduction has opened.
+map_shown() { awk -v m="$(brightness 110 135 140 25)" 'BEGIN { exit !(m > 0.45) }'; }
+
 # Scrolling the map is never a click: an 85-px drag starting and ending on level 1's button (the
-# map moves with the pointer), and the drag back, open no introduction (its dim layer would
-# darken the header).
-header_before=$(brightness 0 0 400 120)
+# map moves with the pointer), and the drag back, open no introduction.
+map_shown || fail "the journey map is not shown"
 drag 160 400 75 400
 drag 75 400 160 400
-header_after=$(brightness 0 0 400 120)
-awk -v a="$header_before" -v b="$header_after" 'BEGIN { exit !(b > a - 0.02) }' \
-    || fail "a drag across level 1 opened its introduction (header brightness $header_before -> $header_after)"
 shot journey-after-drag
+map_shown || fail "a drag across level 1 started it (its introduction opened)"
 
 # Level 1's button (its picture), then the introduction's START LEVEL.
 click 140 400 1.0
