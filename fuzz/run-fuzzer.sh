@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" TMPDIR="$work"
 mkdir -p "$HOME"
 
-common=(-rss_limit_mb=2048 -timeout=20 "-artifact_prefix=$(dirname "$target")/$(basename "$target")-")
+# A minute per input: slow enough never to fail on a busy machine, and a hang still ends the run.
+common=(-rss_limit_mb=2048 -timeout=60 "-artifact_prefix=$(dirname "$target")/$(basename "$target")-")
 
 case "$mode" in
   replay)

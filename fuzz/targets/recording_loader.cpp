@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+constexpr juce::int64 maxFramesDecoded = 1 << 18;
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static juce::AudioFormatManager* const formats = []
@@ -23,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto stream = std::make_unique<juce::MemoryInputStream> (data, size, false);
         std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
         if (reader == nullptr)
+            continue;
+
+        // A few header bytes can claim hours of audio, which the loader decodes (as silence) up to
+        // its memory budget: correct, and covered by the loader's own tests, but seconds per input
+        // here. Such claims are read no further.
+        if (reader->lengthInSamples > maxFramesDecoded)
             continue;
 
         RecordingPlayer player;
