@@ -14,6 +14,20 @@ bool hasTooManyBrackets (std::string_view bytes)
     return count > VersionReply::maxOpeningBrackets;
 }
 
+/** The JSON parser reads a number's digits into 64 bits without a check, which overflows (undefined
+    behaviour) from 19 digits on. No usable reply has such a run, quoted or not. */
+bool hasLongDigitRun (std::string_view bytes)
+{
+    int run = 0;
+    for (const auto c : bytes)
+    {
+        run = (c >= '0' && c <= '9') ? run + 1 : 0;
+        if (run > VersionReply::maxDigitRun)
+            return true;
+    }
+    return false;
+}
+
 juce::StringArray splitComponents (const juce::String& version)
 {
     juce::StringArray parts;
@@ -58,7 +72,7 @@ juce::String VersionReply::newVersion (std::string_view bytes)
     if (! juce::CharPointer_UTF8::isValidString (bytes.data(), static_cast<int> (bytes.size())))
         return {};
 
-    if (hasTooManyBrackets (bytes))
+    if (hasTooManyBrackets (bytes) || hasLongDigitRun (bytes))
         return {};
 
     juce::var parsed;

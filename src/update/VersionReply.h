@@ -12,7 +12,8 @@ class VersionReply
 {
 public:
     /** The reply's "new_version" as text, or empty when the reply is not usable: larger than
-        maxReplyBytes, not UTF-8, holding a zero byte, nested too deep, not a JSON object. */
+        maxReplyBytes, not UTF-8, holding a zero byte, nested too deep, holding a number too long for
+        the parser, not a JSON object. */
     static juce::String newVersion (std::string_view replyBytes);
 
     /** Dot-separated decimal components, each read from its leading digits (none, or missing, is 0). */
@@ -24,4 +25,6 @@ public:
 
     /** The most opening brackets a reply may hold, quoted or not. */
     static constexpr int maxOpeningBrackets = 256;
+    /** The longest run of digits a reply may hold, quoted or not. */
+    static constexpr int maxDigitRun = 18;
 };

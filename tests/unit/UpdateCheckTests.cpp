@@ -180,6 +180,9 @@ TEST (UpdateCheck, OnlyAWellFormedNewVersionIsRead)
         { R"({"new_version":"1.3","notes":")" + std::string (300, '[') + R"("})", "" }, // brackets count even quoted
         { "{\"new_version\":\"9\",\"pad\":\"" + std::string (70000, 'x') + "\"}", "" },
         { cutCharacterReply(), "" },
+        { R"({"new_version":33333333333333333333})", "" }, // would overflow the parser's 64-bit number
+        { R"({"new_version":"1.3","build":"1234567890123456789"})", "" }, // digit runs count even quoted
+        { R"({"new_version":123456789012345678})", "123456789012345678" },
         { std::string (R"({"new_version":"1.3"})") + '\0' + "x", "" },
         { "{\"new_version\":\"1.3\xc3\xa9\"}", "1.3\xc3\xa9" }, // well-formed UTF-8 is read
     };
