@@ -8,6 +8,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <string_view>
 
 constexpr juce::int64 maxFramesDecoded = 1 << 18;
 
@@ -20,8 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return m;
     }();
 
+    // JUCE's AIFF reader takes time quadratic in a comment chunk's note count: 600 bytes can
+    // claim 65,535 notes and hold it for seconds. The app never hands a recording to that reader
+    // (only names ending ".wav" reach the loader, and only the WAV reader takes them), so such
+    // inputs are not given to it here.
+    const std::string_view bytes (reinterpret_cast<const char*> (data), size);
+    const bool hasAiffComments = bytes.find ("COMT") != std::string_view::npos;
+
     for (auto* format : *formats)
     {
+        if (hasAiffComments && format->getFormatName().containsIgnoreCase ("AIFF"))
+            continue;
+
         auto stream = std::make_unique<juce::MemoryInputStream> (data, size, false);
         std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
         if (reader == nullptr)
