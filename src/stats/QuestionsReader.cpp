@@ -45,13 +45,17 @@ struct Scanner
         for (;;)
         {
             skipSpace();
+            // The terminator is looked for after the opening, as the full parser does: "<!-->"
+            // opens a comment and does not close it.
             if (startsWith ("<?"))
             {
+                p += 2;
                 if (! skipPast ("?>"))
                     return false;
             }
             else if (startsWith ("<!--"))
             {
+                p += 4;
                 if (! skipPast ("-->"))
                     return false;
             }

@@ -242,6 +242,8 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
         "<Questions><Q CorrectFreq=\"125/></Questions>",
         "<Sessions><Q CorrectFreq=\"125\"/></Sessions>",
         "<Questions><Q CorrectFreq=\"125\"/></Questions><Questions/>",
+        "<Questions><Q CorrectFreq=\"125\"/><!--></Questions>", // opens a comment that never closes
+        "<?><Questions><Q CorrectFreq=\"125\"/></Questions>",
         "",
     };
     for (const auto* text : texts)
