@@ -5,13 +5,15 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build ccache pkg-config dpkg-dev
+  build-essential cmake ninja-build ccache pkg-config dpkg-dev clang-format-14
   libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libflac-dev libfontconfig1-dev
   libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzz targets and sanitizer builds (clang's libFuzzer and sanitizer runtimes)
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  # the reference resampler the loop resampler is measured against (tests only)
+  libsoxr-dev
   # hosts and display for tests
   xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
   # the desktop entry's check

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "plugin/RecordingPlayer.h"
+#include "audio/RecordingPlayer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameSettings.h"
+#include "core/GameSettings.h"
 #include "playback/GainKnobLookAndFeel.h"
 #include "playback/PlaybackStateButton.h"
 

@@ -1,4 +1,4 @@
-#include "PluginEditor.h"
+#include "plugin/PluginEditor.h"
 
 #include "BinaryData.h"
 
@@ -11,7 +11,8 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
 
     tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
     setWantsKeyboardFocus (true);
-    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor.
+    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor
+    // and counts as an interaction.
     addMouseListener (this, true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
@@ -35,6 +36,7 @@ void BandwrightAudioProcessorEditor::resized()
 
 void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 {
+    game.getSession().noteInteraction();
     if (! hasKeyboardFocus (true))
         grabKeyboardFocus();
 }
@@ -49,6 +51,7 @@ void BandwrightAudioProcessorEditor::globalFocusChanged (juce::Component* focuse
 
 bool BandwrightAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    game.getSession().noteInteraction();
     return game.keyPressed (key);
 }
 

@@ -1,6 +1,6 @@
 #include "stats/ProgressGraph.h"
 
-#include "plugin/LogManager.h"
+#include "core/LogManager.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/Palette.h"
 

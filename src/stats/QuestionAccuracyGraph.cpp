@@ -1,7 +1,7 @@
 #include "stats/QuestionAccuracyGraph.h"
 
-#include "game/GameSettings.h"
-#include "plugin/LogManager.h"
+#include "core/GameSettings.h"
+#include "core/LogManager.h"
 #include "ui/Palette.h"
 
 #include <algorithm>

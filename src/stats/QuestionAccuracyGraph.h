@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stats/GraphTextButton.h"
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

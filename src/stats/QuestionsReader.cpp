@@ -2,7 +2,7 @@
 
 #include "store/ProgressFileLock.h"
 #include "store/XmlPersistenceInterface.h"
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <cstring>
 

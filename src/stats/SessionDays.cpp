@@ -1,12 +1,12 @@
 #include "stats/SessionDays.h"
 
-#include "store/Utils.h"
+#include "core/Utils.h"
 
 namespace SessionDays
 {
 juce::int64 midnightOf (juce::Time moment)
 {
-    return Utils::convertMyFormatTimeToJuceTime (Utils::formatMyDate (moment));
+    return juce::Time (moment.getYear(), moment.getMonth(), moment.getDayOfMonth(), 0, 0).toMilliseconds();
 }
 
 juce::int64 todayMidnight()

@@ -1,7 +1,7 @@
 #include "store/LevelAttributes.h"
 
 #include "store/XmlPersistenceInterface.h"
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 LevelAttributes LevelAttributes::fromXml (const juce::XmlElement& level)
 {

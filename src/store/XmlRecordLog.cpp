@@ -1,7 +1,7 @@
 #include "store/XmlRecordLog.h"
 
 #include "store/AtomicFileWriter.h"
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/LogManager.h"
+#include "core/LogManager.h"
 
 #include <juce_events/juce_events.h>
 

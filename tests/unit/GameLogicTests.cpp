@@ -1,6 +1,6 @@
-#include "game/QuestionGenerator.h"
-#include "game/ResponseJudge.h"
-#include "game/SessionRules.h"
+#include "session/QuestionGenerator.h"
+#include "session/ResponseJudge.h"
+#include "session/SessionRules.h"
 
 #include <gtest/gtest.h>
 

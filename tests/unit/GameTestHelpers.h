@@ -4,7 +4,7 @@
 
 #include "game/Game.h"
 #include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 
 #include <memory>
 

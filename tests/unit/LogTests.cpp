@@ -1,6 +1,6 @@
-#include "plugin/LogManager.h"
-#include "plugin/PluginProcessor.h"
-#include "store/Utils.h"
+#include "core/LogManager.h"
+#include "audio/PluginProcessor.h"
+#include "core/Utils.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "StoreTestHelpers.h"
 
 #include "store/ProgressFileLock.h"
-#include "store/XmlReadingRules.h"
+#include "core/XmlReadingRules.h"
 
 #include <gtest/gtest.h>
 

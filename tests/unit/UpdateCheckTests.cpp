@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 #include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "audio/PluginProcessor.h"
 #include "update/CheckForUpdateManager.h"
 #include "update/VersionReply.h"
 

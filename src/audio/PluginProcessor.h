@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/GameSettings.h"
+#include "audio/LatestValue.h"
+#include "audio/EqVoice.h"
+#include "audio/RecordingPlayer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+class QuitSignalHandler;
+
+class BandwrightAudioProcessor : public juce::AudioProcessor
+{
+public:
+    BandwrightAudioProcessor();
+    ~BandwrightAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;
+    /** Mono or stereo, in any combination of input and output: the signal path serves those. */
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return "Bandwright"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    // Nothing is saved with the host's project: progress lives in the user's files.
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    //==============================================================================
+    // Commands of the game, on the message thread. Each records its choice in gameSettings too.
+
+    /** Chooses what is heard. A recording is decoded into memory here and starts at its start,
+        halted when paused is true (so a level can load its recording before it begins). The
+        source heard now is kept unless the new one differs; then only the pause applies. */
+    void selectSource (SoundSource source, bool paused = false);
+    /** Halts or resumes the source (white noise and recordings; pass-through plays on). */
+    void setPaused (bool paused);
+
+    /** Fades the curve heard now out to flat and in to the given gain and centre (0.2 s). */
+    void rampTo (float gainDb, float frequencyHz);
+    /** Fades the curve to 0 dB; the centre stays. */
+    void rampToFlat();
+    /** Follows an edit of the target while it is heard, continuing from what is heard. */
+    void retargetRamp (float gainDb, float frequencyHz);
+
+    /** The level of the last block, for the meter. */
+    float getOutputLevelDb() const noexcept { return outputLevelDb; }
+
+    /** The source the game starts on and comes back to in free play: pass-through in a host;
+        in the standalone app, which has no host audio to pass through, the full mix, or white
+        noise when the recordings are not installed. */
+    SoundSource freePlaySoundSource() const;
+
+    /** The recording file for a sound-source value, or an empty File for values without one. */
+    static juce::File getRecordingFile (int soundSourceValue);
+    /** The file name for a sound-source value, or an empty string for values without one. */
+    static juce::String getRecordingFileName (int soundSourceValue);
+    static juce::File getRecordingFile (SoundSource s) { return getRecordingFile (static_cast<int> (s)); }
+
+    //==============================================================================
+    // Queries for diagnostics and tests.
+
+    /** True when the selected source is a recording that decoded. */
+    bool hasRecording() const { return recordingPlayer.hasRecording(); }
+    /** True when a recording is loaded and not paused. */
+    bool isRecordingPlaying() const { return hasRecording() && ! requested.paused; }
+    /** Frames of the loop at the prepared rate (0 without a recording). */
+    int getRecordingLoopLength() const { return recordingPlayer.getLoopLength(); }
+    /** The voice the audio thread runs; read it only on that thread (tests read it between blocks). */
+    const EqVoice& getVoice() const noexcept { return voice; }
+
+    /** The host parameters; nothing reads them (the game alone drives the filter). */
+    juce::AudioProcessorValueTreeState apvts;
+
+    /** The game state shared with the user interface; the audio thread reads its output gain. */
+    GameSettings gameSettings;
+
+private:
+    /** One ramp command as the message thread hands it to the audio thread, whole. */
+    struct RampCommand
+    {
+        enum class Kind
+        {
+            to,
+            retarget
+        };
+        std::uint32_t number = 0; // counts the commands issued
+        Kind kind = Kind::to;
+        float gainDb = 0.0f;
+        float frequencyHz = 125.0f;
+    };
+    void issueRamp (RampCommand::Kind, float gainDb, float frequencyHz);
+    void loadRecording (SoundSource);
+
+    /** What the game asked to hear, handed to the audio thread whole. */
+    struct Playback
+    {
+        SoundSource source = SoundSource::PassThrough;
+        bool paused = false;
+    };
+    /** What fills the buffer for a playback. */
+    enum class Content
+    {
+        hostInput,          // pass-through
+        noise,
+        recording,
+        silence,            // a recording paused
+        hostInputUntouched  // white noise paused: the host's audio as it came, unfiltered
+    };
+    static Content contentOf (const Playback&) noexcept;
+    static bool sameContent (const Playback&, const Playback&) noexcept;
+    void fill (Content, juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
+
+    RecordingPlayer recordingPlayer; // decodes the recording once and plays it from memory
+    juce::AudioFormatManager formatManager;
+    EqVoice voice;
+
+    // A new ramp reaches the audio thread whole.
+    LatestValue<RampCommand> rampMailbox;
+    std::uint32_t rampsIssued = 0;
+    float lastTargetFrequency = 125.0f;
+
+    // Every change of what is heard fades the old content out and the new one in.
+    static constexpr double fadeSeconds = 0.01;
+    LatestValue<Playback> playbackMailbox;
+    Playback requested;         // message thread's copy of the latest request
+    Playback wanted, heard;     // the audio thread's
+    float fadeLevel = 1.0f;     // linear, applied to the content heard
+    int fadeSamples = 441;
+
+    Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
+
+    // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
+    std::unique_ptr<QuitSignalHandler> quitSignalHandler;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessor)
+};

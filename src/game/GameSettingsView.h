@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/GameSettings.h"
+#include "ui/ComboBoxLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include "ui/Palette.h"
+
+/** The settings bar: four menus in free play, the level's fixed settings during a journey level. */
+class GameSettingsView : public juce::Component, public juce::ComboBox::Listener
+{
+public:
+    explicit GameSettingsView (GameSettings* gameSettings);
+    ~GameSettingsView() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Shows the free-play menus or, while a journey level runs, the level's captions. */
+    void configureBasedOnCurrentSettings();
+
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    /** The four menus, in the bar's order. */
+    std::array<juce::ComboBox*, 4> menus() noexcept { return { &frequencyMenu, &gainMenu, &qMenu, &sourceMenu }; }
+
+    static constexpr juce::uint32 titleColour = Gui::Palette::accentYellow;
+    static constexpr juce::uint32 captionColour = Gui::Palette::textTeal;
+
+    std::function<void (SoundSource)> onSoundSourceChanged;
+    ComboBoxLookAndFeel comboBoxLookAndFeel;
+    std::function<void()> onSettingsChanged;
+    juce::Label titleLabel { {}, "GAME SETTINGS: " };
+    juce::Label frequencyCaption { {}, "FREQUENCY: " };
+    juce::Label gainCaption { {}, "GAIN: " };
+    juce::Label qCaption { {}, "Q: " };
+    juce::Label sourceCaption { {}, "SOURCE: " };
+    juce::ComboBox frequencyMenu { "frequencies" };
+    juce::ComboBox gainMenu { "gain" };
+    juce::ComboBox qMenu { "Q" };
+    juce::ComboBox sourceMenu { "SOURCE" };
+    GameSettings* settings;
+
+private:
+    std::array<juce::Label*, 4> captions() noexcept { return { &frequencyCaption, &gainCaption, &qCaption, &sourceCaption }; }
+    void fillSourceMenu();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GameSettingsView)
+};
