@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         // The preferences file, as the game screen and the profile read it.
         const auto prefs = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                               .getChildFile ("Bandwright").getChildFile ("Bandwright.settings");
+                               .getChildFile ("Bandwright")
+                               .getChildFile ("Bandwright.settings");
         prefs.getParentDirectory().createDirectory();
         FuzzSupport::writeFile (prefs, data, size);
         store.initProperties();
