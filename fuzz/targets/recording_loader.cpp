@@ -11,6 +11,7 @@
 #include <string_view>
 
 constexpr juce::int64 maxFramesDecoded = 1 << 18;
+constexpr double hostRate = 48000.0;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -38,16 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (reader == nullptr)
             continue;
 
-        // A few header bytes can claim hours of audio, which the loader decodes (as silence) up to
-        // its memory budget: correct, and covered by the loader's own tests, but seconds per input
-        // here. Such claims are read no further.
-        if (reader->lengthInSamples > maxFramesDecoded)
+        // A few header bytes can claim hours of audio, or a rate of a few hertz that makes hours at
+        // the host's rate, which the loader decodes and converts up to its memory budget: correct,
+        // and covered by the loader's own tests, but seconds per input here. Not read further.
+        if (reader->lengthInSamples > maxFramesDecoded
+            || static_cast<double> (reader->lengthInSamples) * hostRate > static_cast<double> (maxFramesDecoded) * reader->sampleRate)
             continue;
 
         RecordingPlayer player;
         if (player.load (*reader, "fuzz.wav"))
         {
-            player.prepare (48000.0);
+            player.prepare (hostRate);
             FuzzSupport::check (player.hasRecording(), "a loaded recording is gone");
             juce::AudioBuffer<float> block (2, 512);
             player.start();
