@@ -1,5 +1,7 @@
 #include "store/StoredDocument.h"
 
+#include "core/XmlReadingRules.h"
+
 #include <limits>
 
 namespace StoredDocument
@@ -79,7 +81,7 @@ juce::String decode (const juce::MemoryBlock& bytes, bool& unknownEncoding)
         unknownEncoding = encoding.isNotEmpty() && encoding != "utf-8" && encoding != "utf8" && encoding != "utf-16";
     }
 
-    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (size));
+    return XmlReadingRules::textFromBytes (bytes.getData(), size);
 }
 
 Loaded load (const juce::File& file)
@@ -97,7 +99,7 @@ Loaded load (const juce::File& file)
     }
 
     loaded.text = decode (bytes, loaded.hasUnknownEncoding);
-    loaded.root = juce::XmlDocument::parse (loaded.text);
+    loaded.root = XmlReadingRules::parse (loaded.text);
     loaded.status = loaded.root != nullptr ? Status::parsed : Status::unreadable;
     loaded.hasHiddenElements = loaded.root != nullptr && countStartTags (loaded.text) > countElements (*loaded.root);
     return loaded;

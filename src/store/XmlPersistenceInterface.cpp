@@ -189,6 +189,17 @@ void XmlPersistenceInterface::initProperties()
         settings->removeChangeListener (this);
 
     preferencesAttached = false;
+
+    // The library reads the file itself, with a parser that never returns on some damaged text
+    // and steps past the end of some bytes that are not UTF-8: such a file is kept aside, and
+    // the preferences start afresh.
+    const auto file = options.getDefaultFile();
+    juce::MemoryBlock bytes;
+    if (file.existsAsFile() && file.loadFileAsData (bytes)
+        && (! XmlReadingRules::isStrictUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
+            || XmlReadingRules::wouldHangTheParser (XmlReadingRules::textFromBytes (bytes.getData(), bytes.getSize()))))
+        AtomicFileWriter::moveAside (file);
+
     properties.setStorageParameters (options);
     attachPreferences();
 }

@@ -2,6 +2,7 @@
 
 #include "store/AtomicFileWriter.h"
 #include "store/StoredDocument.h"
+#include "core/XmlReadingRules.h"
 
 #include <limits>
 #include <string>
@@ -48,7 +49,7 @@ struct Layout
 /** The bytes as text; empty when they are not UTF-8. */
 juce::String textOf (std::string_view utf8)
 {
-    if (! juce::CharPointer_UTF8::isValidString (utf8.data(), static_cast<int> (utf8.size())))
+    if (! XmlReadingRules::isStrictUtf8 (utf8.data(), utf8.size()))
         return {};
 
     return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
@@ -95,7 +96,7 @@ bool endsAsWritten (const juce::String& rootTag, const std::string& lastRecordAn
         return false;
 
     const auto elementEnd = lastRecordAndClosingTag.size() - newLine().size() - closingTagSize;
-    auto element = juce::XmlDocument::parse (textOf (std::string_view (lastRecordAndClosingTag).substr (0, elementEnd)));
+    auto element = XmlReadingRules::parse (textOf (std::string_view (lastRecordAndClosingTag).substr (0, elementEnd)));
 
     return element != nullptr && element->getFirstChildElement() == nullptr
            && Layout (rootTag, *element).appended == lastRecordAndClosingTag;
@@ -111,11 +112,13 @@ std::unique_ptr<juce::XmlElement> completeRecordsOf (const juce::String& text, c
         return {};
 
     const auto complete = text.substring (0, found + elementEnd.length());
+    if (XmlReadingRules::wouldHangTheParser (complete))
+        return {};
     const auto outer = juce::XmlDocument (complete).getDocumentElement (true);
     if (outer == nullptr || ! outer->getTagName().equalsIgnoreCase (rootTag))
         return {};
 
-    auto root = juce::XmlDocument::parse (complete + tag ("</", outer->getTagName()));
+    auto root = XmlReadingRules::parse (complete + tag ("</", outer->getTagName()));
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
         return {};
 

@@ -1,9 +1,13 @@
+#include "audio/RecordingPlayer.h"
 #include "core/LogManager.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unistd.h>
 #include <vector>
 
@@ -166,6 +170,46 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         h.processor.selectSource (SoundSource::WhiteNoise);
         EXPECT_GT (peakOver (h, 0.1), 0.01f);
     }
+}
+
+TEST (Loader, NotFiniteSamplesOfAFloatFilePlayAsSilence)
+{
+    TestSupport::ScopedTempHome home;
+    const auto file = home.folder().getChildFile ("float.wav");
+    juce::AudioBuffer<float> audio (2, 4800);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            audio.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+    audio.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+    audio.setSample (1, 200, std::numeric_limits<float>::infinity());
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+    }
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    ASSERT_TRUE (reader->usesFloatingPointData);
+    RecordingPlayer player;
+    player.prepare (48000.0);
+    ASSERT_TRUE (player.load (*reader, "float.wav"));
+
+    juce::AudioBuffer<float> block (2, 512);
+    float peak = 0.0f;
+    for (int n = 0; n < 2; ++n)
+    {
+        player.render (block, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << ch << " " << (n * 512 + i);
+                peak = std::max (peak, std::abs (block.getSample (ch, i)));
+            }
+    }
+    EXPECT_GT (peak, 0.2f); // the finite samples play
 }
 
 TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)

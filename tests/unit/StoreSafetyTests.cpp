@@ -3,6 +3,7 @@
 
 #include "core/LogManager.h"
 #include "store/ProgressFileLock.h"
+#include "core/XmlReadingRules.h"
 
 #include <gtest/gtest.h>
 
@@ -549,6 +550,48 @@ TEST_F (StoreTest, PreferencesDefaultsAndPracticeTime)
     EXPECT_TRUE (another.properties.getUserSettings()->getValue ("TotalTime").isEmpty()) << "keys are case-sensitive";
 }
 
+TEST_F (StoreTest, TextAfterAnInstructionReadsAsUnreadableInsteadOfHanging)
+{
+    // The library's parser loops for ever on these; every reader treats them as unreadable.
+    write (store.getLevelsFile(), "<Levels><?pi?>x<Level LevelNumber=\"3\" IsUnlocked=\"1\"/></Levels>");
+    EXPECT_TRUE (store.getLevels().empty());
+    EXPECT_EQ (store.getCurrentLevel(), 0);
+    store.createOriginalXMLLevelsFile(); // kept aside, and the journey starts again
+    EXPECT_EQ (store.getLevels().size(), 45u);
+
+    write (store.getSessionsFile(), "<Sessions>\r\n  <Session JourneyLevel=\"2\" DatePlayed=\"2026-0-1\" TimePlayedSeconds=\"60\"/>\r\n  <?x?> torn");
+    ASSERT_EQ (store.getSessions().size(), 1u); // the complete record before the damage
+    EXPECT_EQ (store.getSessions()[0].journeyLevel, 2);
+
+    write (store.getQuestionsFile(), "<Questions>\n  <?x?>\n  text\n</Questions>");
+    EXPECT_TRUE (store.getQuestions().empty());
+    EXPECT_TRUE (store.appendQuestion ({ 125, 125, 12.0f, 12.0f, 2, 2, 0 }));
+    EXPECT_EQ (store.getQuestions().size(), 1u);
+
+    // What the store writes itself, and instructions followed by markup, stay readable.
+    for (const auto* text : { "<?xml version=\"1.0\"?>\r\n\r\n<Levels>\r\n  <Level LevelNumber=\"0\"/>\r\n</Levels>",
+                              "<Levels><?pi?> <!-- c --> <?pi?><Level LevelNumber=\"0\"/></Levels>" })
+        EXPECT_FALSE (XmlReadingRules::wouldHangTheParser (text)) << text;
+}
+
+TEST (StoreText, OnlyStrictUtf8ReachesTheParserAsItIs)
+{
+    // The library's own check passes the first two; its text functions then skip bytes wrongly.
+    struct Case { std::string bytes; bool strict; };
+    const Case cases[] = {
+        { "\xd9\xd9", false }, { "\xc2\x41", false }, { "\xe0\x80\xaf", false }, { "\xed\xa0\x80", false },
+        { "\xf4\x90\x80\x80", false }, { "\xf0", false }, { "\xff", false },
+        { "abc", true }, { "caf\xc3\xa9", true }, { "\xf0\x9f\x8e\xa7", true }, { "", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (XmlReadingRules::isStrictUtf8 (c.bytes.data(), c.bytes.size()), c.strict) << juce::String::toHexString (c.bytes.data(), static_cast<int> (c.bytes.size()));
+
+    // Other bytes read as Latin-1, one character each; a byte order mark is dropped.
+    const std::string latin1 = "\xef\xbb\xbf<T v=\"caf\xe9 \xd9\xd9\"/>";
+    EXPECT_EQ (XmlReadingRules::textFromBytes (latin1.data(), latin1.size()),
+               juce::String (juce::CharPointer_UTF8 ("<T v=\"caf\xc3\xa9 \xc3\x99\xc3\x99\"/>")));
+}
+
 TEST_F (StoreTest, DamagedPreferencesReadAsDefaults)
 {
     ScopedEnvironment config ("XDG_CONFIG_HOME", home.folder().getChildFile (".config").getFullPathName());
@@ -560,6 +603,7 @@ TEST_F (StoreTest, DamagedPreferencesReadAsDefaults)
         { "not a number", bytesOf ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
                                    "  <VALUE name=\"totaltime\" val=\"abc\"/>\n  <VALUE name=\"tutorialskip\" val=\"maybe\"/>\n"
                                    "</PROPERTIES>\n") },
+        { "text after an instruction", bytesOf ("<PROPERTIES><?x?>t<VALUE name=\"totaltime\" val=\"9\"/></PROPERTIES>") },
     };
 
     for (const auto& [name, bytes] : cases)
