@@ -1,7 +1,10 @@
 // processBlock cost per sample (stereo, 512 samples, 48 kHz) for pass-through, white noise
 // and a recording, each beside a bare pair of IIR filters over the same buffer in the same run.
-// The "ratio" counter is processBlock's time over the bare filters' time.
+// The "ratio" counter is processBlock's time over the bare filters' time. The level-match cases
+// hold a +12 dB question at 8 kHz with level matching on. RecordingSpectrum times the spectrum
+// level matching computes when a 7.68-s loop is loaded.
 
+#include "audio/LongTermSpectrum.h"
 #include "audio/PluginProcessor.h"
 #include "support/TestSupport.h"
 
@@ -22,7 +25,7 @@ void fill (juce::AudioBuffer<float>& b, juce::Random& r)
             b.setSample (ch, i, r.nextFloat() - 0.5f);
 }
 
-void run (benchmark::State& state, SoundSource source)
+void run (benchmark::State& state, SoundSource source, bool levelMatch = false)
 {
     // Never the real user's files: the log and the recording live under a temporary home.
     TestSupport::ScopedTempHome home;
@@ -42,6 +45,9 @@ void run (benchmark::State& state, SoundSource source)
     processor.gameSettings.soundSource = source;
     processor.gameSettings.outputGain = 1.0f; // the same buffer goes round: keep its level steady
     processor.loadSoundSource();
+    processor.gameSettings.levelMatch = levelMatch;
+    if (levelMatch)
+        processor.rampTo (12.0f, 8000.0f);
 
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
@@ -83,11 +89,31 @@ void run (benchmark::State& state, SoundSource source)
 } // namespace
 
 static void ProcessBlockPassThrough (benchmark::State& s) { run (s, PassThrough); }
+static void ProcessBlockLevelMatchWhiteNoise (benchmark::State& s) { run (s, WhiteNoise, true); }
+static void ProcessBlockLevelMatchPassThrough (benchmark::State& s) { run (s, PassThrough, true); }
+static void ProcessBlockLevelMatchRecording (benchmark::State& s) { run (s, Piano1, true); }
+
+static void RecordingSpectrum (benchmark::State& state)
+{
+    // Four bars at 125 BPM, stereo, 44.1 kHz: the length of every shipped loop.
+    juce::AudioBuffer<float> loop (2, 338688);
+    juce::Random r (5);
+    fill (loop, r);
+    for (auto _ : state)
+    {
+        auto spectrum = LongTermSpectrum::ofRecording (loop, loop.getNumSamples(), 44100.0);
+        benchmark::DoNotOptimize (spectrum.totalPower());
+    }
+}
 static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, WhiteNoise); }
 static void ProcessBlockRecording (benchmark::State& s) { run (s, Piano1); }
 
 BENCHMARK (ProcessBlockPassThrough)->UseManualTime();
 BENCHMARK (ProcessBlockWhiteNoise)->UseManualTime();
 BENCHMARK (ProcessBlockRecording)->UseManualTime();
+BENCHMARK (ProcessBlockLevelMatchWhiteNoise)->UseManualTime();
+BENCHMARK (ProcessBlockLevelMatchPassThrough)->UseManualTime();
+BENCHMARK (ProcessBlockLevelMatchRecording)->UseManualTime();
+BENCHMARK (RecordingSpectrum)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

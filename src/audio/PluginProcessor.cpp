@@ -36,6 +36,7 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 
 BandwrightAudioProcessor::~BandwrightAudioProcessor()
 {
+    levelMatch.release();
     // No signal may reach a quit handler of a processor that is going.
     quitSignalHandler.reset();
 }
@@ -55,6 +56,7 @@ void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     // A new rate converts the kept recording again, here and not on the audio thread.
     transportSource.prepare (sampleRate);
+    levelMatch.prepare (sampleRate);
     leftChain.reset();
     rightChain.reset();
 }
@@ -104,6 +106,10 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     {
         transportSource.render (buffer, numSamples);
     }
+    else if (gameSettings.levelMatch)
+    {
+        levelMatch.pushHostAudio (buffer, numSamples);
+    }
 
     const auto sampleRate = getSampleRate();
     if (sampleRate > 0.0)
@@ -132,6 +138,8 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
             rightChain.process (juce::dsp::ProcessContextReplacing<float> (right));
         }
     }
+
+    applyCompensation (buffer, numSamples);
 
     const float gainFactor = gameSettings.outputGain;
     for (int ch = 0; ch < numChannels; ++ch)
@@ -165,40 +173,70 @@ void BandwrightAudioProcessor::advanceRamp (double sampleRate)
     const auto& ramp = rampProgress.ramp;
     const float elapsed = rampProgress.elapsedSeconds;
     const float p = juce::jmin (1.0f, elapsed / rampLengthSeconds);
-    float gain;
+    float gain, compensation;
     if (elapsed <= rampLengthSeconds / 2.0f)
     {
         gain = ramp.startGainDb * (1.0f - 2.0f * p);
+        compensation = ramp.startCompensationDb * (1.0f - 2.0f * p);
     }
     else
     {
         currentFrequency = ramp.targetFrequency;
         gain = ramp.targetGainDb * (2.0f * p - 1.0f);
+        compensation = ramp.targetCompensationDb * (2.0f * p - 1.0f);
     }
     currentGainDb = gain;
+    currentCompensationDb = compensation;
 }
 
-void BandwrightAudioProcessor::issueRamp (float startGainDb, float targetGainDb, float targetFrequency)
+void BandwrightAudioProcessor::applyCompensation (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // Untouched unless level matching has something to do, so with it off the output is as before.
+    const float target = currentCompensationDb;
+    if (target == 0.0f && appliedCompensationDb == 0.0f)
+        return;
+
+    // Glides across the block, as the filter's gain moves between blocks: no step of its own.
+    const auto from = juce::Decibels::decibelsToGain (appliedCompensationDb);
+    const auto to = juce::Decibels::decibelsToGain (target);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.applyGainRamp (ch, 0, numSamples, from, to);
+    appliedCompensationDb = target;
+}
+
+float BandwrightAudioProcessor::targetCompensation (float gainDb, float frequencyHz) const
+{
+    if (! gameSettings.levelMatch || gainDb == 0.0f)
+        return 0.0f;
+    // The centre the filter will play: whole hertz, below Nyquist.
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const auto centre = juce::jlimit (1.0f, static_cast<float> (rate * 0.499), static_cast<float> (static_cast<int> (frequencyHz)));
+    return levelMatch.compensationDb (gameSettings.soundSource.load(), centre, gainDb, filterQ);
+}
+
+void BandwrightAudioProcessor::issueRamp (float startGainDb, float targetGainDb, float targetFrequency, float startCompensationDb)
 {
     rampStartGainDb = startGainDb;
     rampTargetGainDb = targetGainDb;
     rampTargetFrequency = targetFrequency;
-    rampMailbox.write ({ ++rampsIssued, startGainDb, targetGainDb, targetFrequency });
+    rampStartCompensationDb = startCompensationDb;
+    rampMailbox.write ({ ++rampsIssued, startGainDb, targetGainDb, targetFrequency,
+                         startCompensationDb, targetCompensation (targetGainDb, targetFrequency) });
 }
 
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
 {
-    issueRamp (currentGainDb.load(), gainDb, frequencyHz);
+    issueRamp (currentGainDb.load(), gainDb, frequencyHz, currentCompensationDb.load());
 }
 
 void BandwrightAudioProcessor::rampToFlat()
 {
-    issueRamp (currentGainDb.load(), 0.0f, rampTargetFrequency.load());
+    issueRamp (currentGainDb.load(), 0.0f, rampTargetFrequency.load(), currentCompensationDb.load());
 }
 
 void BandwrightAudioProcessor::retargetRamp (float gainDb, float frequencyHz)
 {
-    issueRamp (rampStartGainDb.load(), gainDb, frequencyHz);
+    issueRamp (rampStartGainDb.load(), gainDb, frequencyHz, rampStartCompensationDb);
 }
 
 juce::String BandwrightAudioProcessor::getRecordingFileName (int value)
@@ -283,9 +321,23 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
     return Utils::recordingsFolder().getChildFile (name);
 }
 
+namespace
+{
+/** The long-term spectrum of a recording's first minute, for level matching. */
+LongTermSpectrum recordingSpectrum (juce::AudioFormatReader& reader)
+{
+    const auto frames = (int) juce::jmin<juce::int64> (reader.lengthInSamples, (juce::int64) (60.0 * reader.sampleRate));
+    juce::AudioBuffer<float> audio ((int) juce::jlimit (1u, 2u, reader.numChannels), juce::jmax (1, frames));
+    if (frames <= 0 || ! reader.read (&audio, 0, frames, 0, true, audio.getNumChannels() > 1))
+        return {};
+    return LongTermSpectrum::ofRecording (audio, frames, reader.sampleRate);
+}
+} // namespace
+
 void BandwrightAudioProcessor::loadSoundSource()
 {
     transportSource.clear();
+    levelMatch.setRecordingSpectrum ({});
 
     const auto file = getRecordingFile (gameSettings.soundSource.load());
     if (file == juce::File() || ! file.existsAsFile())
@@ -307,6 +359,7 @@ void BandwrightAudioProcessor::loadSoundSource()
 
         // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
         transportSource.load (*reader, file.getFileName());
+        levelMatch.setRecordingSpectrum (recordingSpectrum (*reader));
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "audio/LatestValue.h"
+#include "audio/LevelMatch.h"
 #include "audio/RecordingPlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,6 +68,9 @@ public:
         float startGainDb = 0.0f;
         float targetGainDb = 0.0f;
         float targetFrequency = 125.0f;
+        // Level matching's gain follows the filter's gain on the same timeline: 0 dB at flat.
+        float startCompensationDb = 0.0f;
+        float targetCompensationDb = 0.0f;
     };
 
     /** The ramp the audio thread is running and how far it has run. Read it only on the thread
@@ -79,6 +83,10 @@ public:
     const RampProgress& getRampProgress() const noexcept { return rampProgress; }
 
     float getOutputLevelDb() const noexcept { return outputLevelDb; }
+
+    /** Level matching's gain in the latest block, in dB (0 with level match off). */
+    float getCompensationDb() const noexcept { return currentCompensationDb; }
+    LevelMatch& getLevelMatch() noexcept { return levelMatch; }
 
     /** The recording file for a sound-source value, or an empty File for values without one. */
     static juce::File getRecordingFile (int soundSourceValue);
@@ -103,6 +111,7 @@ public:
     Utils::RelaxedAtomic<float> rampTargetFrequency { 125.0f };
     const float rampLengthSeconds = 0.2f;
     Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
+    Utils::RelaxedAtomic<float> currentCompensationDb { 0.0f };
 
     GameSettings gameSettings;
 
@@ -111,7 +120,9 @@ public:
     static constexpr float gainFloorDb = -100.0f;
 
 private:
-    void issueRamp (float startGainDb, float targetGainDb, float targetFrequency);
+    void issueRamp (float startGainDb, float targetGainDb, float targetFrequency, float startCompensationDb);
+    float targetCompensation (float gainDb, float frequencyHz) const;
+    void applyCompensation (juce::AudioBuffer<float>&, int numSamples);
     void advanceRamp (double sampleRate);
     void applyPeakCoefficients (FilterChain&, double sampleRate, float frequency, float gainFactor);
 
@@ -125,6 +136,10 @@ private:
     LatestValue<Ramp> rampMailbox;
     std::uint32_t rampsIssued = 0;
     RampProgress rampProgress;
+    float rampStartCompensationDb = 0.0f;
+    float appliedCompensationDb = 0.0f; // the audio thread's own
+
+    LevelMatch levelMatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessor)
 };

@@ -65,6 +65,10 @@ Game::Game (BandwrightAudioProcessor& p)
 
     addAndMakeVisible (meter);
 
+    levelMatchToggle.setToggleState (settings->levelMatch, juce::dontSendNotification);
+    levelMatchToggle.onClick = [this] { levelMatchToggled(); };
+    addAndMakeVisible (levelMatchToggle);
+
     startCountdownOrTour();
 
     zeroBoard();
@@ -109,6 +113,7 @@ void Game::resized()
     scoreLabel.setBounds (w - 365, 225, 150, 100);
     journeyButton.setBounds (w - 390, 100, 170, 40);
     profileButton.setBounds (w - 190, 100, 170, 40);
+    levelMatchToggle.setBounds (w - 390, 390, 170, 28);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
     tutorial.setBounds (0, 0, w, h);
     afkPopup.setBounds (0, 0, w, h);
@@ -214,6 +219,16 @@ void Game::soundSourceChanged (SoundSource source)
     {
         settings->soundSource = source;
         processor.loadSoundSource();
+    }
+}
+
+void Game::levelMatchToggled()
+{
+    settings->levelMatch = levelMatchToggle.getToggleState();
+    if (auto* preferences = persistence->properties.getUserSettings())
+    {
+        preferences->setValue (LevelMatchToggle::preferenceKey, settings->levelMatch ? "1" : "0");
+        preferences->save();
     }
 }
 
@@ -395,6 +410,9 @@ bool Game::performGameKey (const juce::KeyPress& key)
                 return false;
             stepSlider (userInputView.gainSlider, command == Command::gainUp ? 1 : -1);
             return true;
+        case Command::levelMatch:
+            levelMatchToggle.setToggleState (! levelMatchToggle.getToggleState(), juce::sendNotificationSync);
+            return true;
         case Command::back:
         case Command::scrollLeft:
         case Command::scrollRight:
@@ -422,6 +440,7 @@ void Game::setKeyTooltips()
     userInputView.submitButton.setTooltip (tooltip ("SUBMIT / NEXT QUESTION", isStandaloneApp ? "ENTER or SPACE" : "ENTER"));
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
+    levelMatchToggle.setTooltip (tooltip ("LEVEL MATCH: QUESTION AND RESPONSE AS LOUD AS BYPASS", "L"));
     tutorial.nextButton.setTooltip (tooltip ("NEXT", "ENTER"));
     preLevelTutorial.startButton.setTooltip (tooltip ("START LEVEL", "ENTER"));
     postLevelReport.okButton.setTooltip (tooltip ("OK", "ENTER"));

@@ -12,6 +12,7 @@
 #include "playback/VerticalGradientMeter.h"
 #include "ui/CustomLookAndFeel.h"
 #include "game/GameSettingsView.h"
+#include "game/LevelMatchToggle.h"
 #include "ui/PageChangeButton.h"
 #include "ui/Palette.h"
 #include "update/CheckForUpdateManager.h"
@@ -71,6 +72,8 @@ public:
     void pauseToggled (bool paused);
     void soundSourceChanged (SoundSource);
     void submitPressed (bool isSubmit);
+    /** The level-match switch: takes effect at the next ramp; remembered for new instances. */
+    void levelMatchToggled();
 
     static constexpr const char* versionText = JucePlugin_VersionString;
     static constexpr juce::uint32 backgroundColour = Gui::Palette::gameBackground;
@@ -96,6 +99,7 @@ public:
     SessionTimer sessionTimer;
     PageChangeButton profileButton { "MY PROFILE" };
     PageChangeButton journeyButton { "JOURNEY" };
+    LevelMatchToggle levelMatchToggle;
     juce::ImageComponent background;
 
     // First-run tour, inactivity pause and update notice.
