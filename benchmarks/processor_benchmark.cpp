@@ -1,10 +1,12 @@
-// processBlock cost per sample (stereo, 512 samples, 48 kHz) for pass-through, white noise
-// and a recording, each beside a bare pair of IIR filters over the same buffer in the same run.
-// The "ratio" counter is processBlock's time over the bare filters' time. The level-match cases
-// hold a +12 dB question at 8 kHz with level matching on. RecordingSpectrum times the spectrum
-// level matching computes when a 7.68-s loop is loaded.
+// processBlock cost per sample (stereo, 48 kHz) for pass-through, white noise and a recording in
+// blocks of 512, and for a ramp that never rests in blocks of 4096, each beside a bare pair of IIR
+// filters over the same buffer in the same run. The "ratio" counter is processBlock's time over
+// the bare filters' time. The level-match cases hold a +12 dB question at 8 kHz with level
+// matching on (or move the ramp, compensation and all). Last, the loop resampler converting a
+// three-minute stereo loop, and the spectrum level matching computes when a 7.68-s loop is loaded.
 
 #include "audio/LongTermSpectrum.h"
+#include "audio/LoopResampler.h"
 #include "audio/PluginProcessor.h"
 #include "support/TestSupport.h"
 
@@ -16,7 +18,6 @@
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int block = 512;
 
 void fill (juce::AudioBuffer<float>& b, juce::Random& r)
 {
@@ -25,7 +26,7 @@ void fill (juce::AudioBuffer<float>& b, juce::Random& r)
             b.setSample (ch, i, r.nextFloat() - 0.5f);
 }
 
-void run (benchmark::State& state, SoundSource source, bool levelMatch = false)
+void run (benchmark::State& state, SoundSource source, int block = 512, bool rampMoving = false, bool levelMatch = false)
 {
     // Never the real user's files: the log and the recording live under a temporary home.
     TestSupport::ScopedTempHome home;
@@ -42,11 +43,10 @@ void run (benchmark::State& state, SoundSource source, bool levelMatch = false)
         fill (audio, r);
         TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (source), audio, 44100.0);
     }
-    processor.gameSettings.soundSource = source;
     processor.gameSettings.outputGain = 1.0f; // the same buffer goes round: keep its level steady
-    processor.loadSoundSource();
+    processor.selectSource (source);
     processor.gameSettings.levelMatch = levelMatch;
-    if (levelMatch)
+    if (levelMatch && ! rampMoving)
         processor.rampTo (12.0f, 8000.0f);
 
     juce::AudioBuffer<float> buffer (2, block);
@@ -62,8 +62,16 @@ void run (benchmark::State& state, SoundSource source, bool levelMatch = false)
 
     using Clock = std::chrono::steady_clock;
     double processNs = 0.0, bareNs = 0.0;
+    bool up = false;
     for (auto _ : state)
     {
+        if (rampMoving)
+        {
+            // A new ramp before every block: the curve never rests, so its coefficients are
+            // recomputed all through every block.
+            up = ! up;
+            processor.rampTo (up ? 12.0f : -12.0f, up ? 2000.0f : 1000.0f);
+        }
         const auto t0 = Clock::now();
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -89,9 +97,13 @@ void run (benchmark::State& state, SoundSource source, bool levelMatch = false)
 } // namespace
 
 static void ProcessBlockPassThrough (benchmark::State& s) { run (s, PassThrough); }
-static void ProcessBlockLevelMatchWhiteNoise (benchmark::State& s) { run (s, WhiteNoise, true); }
-static void ProcessBlockLevelMatchPassThrough (benchmark::State& s) { run (s, PassThrough, true); }
-static void ProcessBlockLevelMatchRecording (benchmark::State& s) { run (s, Piano1, true); }
+static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, WhiteNoise); }
+static void ProcessBlockRecording (benchmark::State& s) { run (s, Piano1); }
+static void ProcessBlockRampMoving4096 (benchmark::State& s) { run (s, PassThrough, 4096, true); }
+static void ProcessBlockLevelMatchWhiteNoise (benchmark::State& s) { run (s, WhiteNoise, 512, false, true); }
+static void ProcessBlockLevelMatchPassThrough (benchmark::State& s) { run (s, PassThrough, 512, false, true); }
+static void ProcessBlockLevelMatchRecording (benchmark::State& s) { run (s, Piano1, 512, false, true); }
+static void ProcessBlockLevelMatchRampMoving4096 (benchmark::State& s) { run (s, WhiteNoise, 4096, true, true); }
 
 static void RecordingSpectrum (benchmark::State& state)
 {
@@ -105,15 +117,31 @@ static void RecordingSpectrum (benchmark::State& state)
         benchmark::DoNotOptimize (spectrum.totalPower());
     }
 }
-static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, WhiteNoise); }
-static void ProcessBlockRecording (benchmark::State& s) { run (s, Piano1); }
+
+static void ConvertThreeMinuteStereoLoop (benchmark::State& state)
+{
+    const auto from = (double) state.range (0), to = (double) state.range (1);
+    const auto length = (int) (180.0 * from);
+    juce::AudioBuffer<float> loop (2, length);
+    juce::Random r (9);
+    fill (loop, r);
+    const auto converted = LoopResampler::convertedLength (length, from, to);
+    for (auto _ : state)
+    {
+        auto out = LoopResampler::convert (loop, length, converted);
+        benchmark::DoNotOptimize (out.getReadPointer (0));
+    }
+}
 
 BENCHMARK (ProcessBlockPassThrough)->UseManualTime();
 BENCHMARK (ProcessBlockWhiteNoise)->UseManualTime();
 BENCHMARK (ProcessBlockRecording)->UseManualTime();
+BENCHMARK (ProcessBlockRampMoving4096)->UseManualTime();
 BENCHMARK (ProcessBlockLevelMatchWhiteNoise)->UseManualTime();
 BENCHMARK (ProcessBlockLevelMatchPassThrough)->UseManualTime();
 BENCHMARK (ProcessBlockLevelMatchRecording)->UseManualTime();
+BENCHMARK (ProcessBlockLevelMatchRampMoving4096)->UseManualTime();
 BENCHMARK (RecordingSpectrum)->Unit (benchmark::kMillisecond);
+BENCHMARK (ConvertThreeMinuteStereoLoop)->Args ({ 44100, 48000 })->Args ({ 96000, 44100 })->Unit (benchmark::kMillisecond)->Iterations (2);
 
 BENCHMARK_MAIN();

@@ -51,14 +51,15 @@ void HostSpectrumEstimator::release()
     stopThread (2000);
 }
 
-void HostSpectrumEstimator::push (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void HostSpectrumEstimator::push (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
 {
     if (buffer.getNumChannels() <= 0 || numSamples <= 0)
         return;
 
+    // What does not fit is dropped: the estimate is long-term, the audio thread must not wait.
     const auto scope = fifo.write (juce::jmin (numSamples, fifo.getFreeSpace()));
-    const auto* left = buffer.getReadPointer (0);
-    const auto* right = buffer.getNumChannels() > 1 ? buffer.getReadPointer (1) : left;
+    const auto* left = buffer.getReadPointer (0, startSample);
+    const auto* right = buffer.getNumChannels() > 1 ? buffer.getReadPointer (1, startSample) : left;
     if (scope.blockSize1 > 0)
     {
         fifoAudio.copyFrom (0, scope.startIndex1, left, scope.blockSize1);
@@ -100,7 +101,7 @@ void HostSpectrumEstimator::run()
     while (! threadShouldExit())
     {
         if (! analyseWaiting())
-            wait (20);
+            wait (50);
     }
 }
 

@@ -30,9 +30,9 @@ public:
     /** Stops the worker. */
     void release();
 
-    /** Audio thread: copies the first two channels (a mono buffer into both) into the FIFO.
-        Never allocates, locks or waits. */
-    void push (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    /** Audio thread: copies samples [start, start + num) of the first two channels (a mono
+        buffer into both) into the FIFO. Never allocates, locks or waits. */
+    void push (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
 
     /** The estimate so far (a copy); silent before any audible audio was analysed. */
     LongTermSpectrum getEstimate() const;

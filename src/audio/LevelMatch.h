@@ -24,7 +24,10 @@ public:
     float compensationDb (SoundSource source, float centreHz, float peakGainDb, float q) const;
 
     /** Audio thread: hands the host's audio to the running estimate. Never waits. */
-    void pushHostAudio (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept { hostEstimate.push (buffer, numSamples); }
+    void pushHostAudio (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+    {
+        hostEstimate.push (buffer, startSample, numSamples);
+    }
 
     HostSpectrumEstimator& getHostEstimate() noexcept { return hostEstimate; }
 

@@ -13,21 +13,12 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 {
     formatManager.registerBasicFormats();
 
-    // Start both filters flat with second-order peak coefficients, so that the audio thread
-    // only ever overwrites coefficient storage of the size it already has.
-    const auto flat = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (44100.0, 125.0f, filterQ, 1.0f);
-    leftChain.get<0>().coefficients = new juce::dsp::IIR::Coefficients<float> (flat);
-    rightChain.get<0>().coefficients = new juce::dsp::IIR::Coefficients<float> (flat);
-    leftChain.reset();
-    rightChain.reset();
-
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
 
     if (wrapperType == wrapperType_Standalone)
     {
         // The standalone app mutes its input against feedback: start on a sound of our own.
-        gameSettings.soundSource = freePlaySoundSource();
-        loadSoundSource();
+        selectSource (freePlaySoundSource());
 
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
             quitSignalHandler = std::make_unique<QuitSignalHandler> (&QuitSignalHandler::requestApplicationQuit);
@@ -36,9 +27,9 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 
 BandwrightAudioProcessor::~BandwrightAudioProcessor()
 {
-    levelMatch.release();
     // No signal may reach a quit handler of a processor that is going.
     quitSignalHandler.reset();
+    levelMatch.release();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::createParameterLayout()
@@ -52,13 +43,24 @@ juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::cr
     return layout;
 }
 
-void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int)
+bool BandwrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto servable = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+    return layouts.inputBuses.size() == 1 && layouts.outputBuses.size() == 1
+           && servable (layouts.getMainInputChannelSet()) && servable (layouts.getMainOutputChannelSet());
+}
+
+void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     // A new rate converts the kept recording again, here and not on the audio thread.
-    transportSource.prepare (sampleRate);
+    recordingPlayer.prepare (sampleRate);
+    voice.prepare (sampleRate, samplesPerBlock);
     levelMatch.prepare (sampleRate);
-    leftChain.reset();
-    rightChain.reset();
+    voice.reset();
+    fadeSamples = juce::jmax (1, (int) std::lround (sampleRate * fadeSeconds));
 }
 
 void BandwrightAudioProcessor::releaseResources()
@@ -66,11 +68,48 @@ void BandwrightAudioProcessor::releaseResources()
     // Keep the loaded recording: after the next prepareToPlay the loop plays on.
 }
 
-void BandwrightAudioProcessor::applyPeakCoefficients (FilterChain& chain, double sampleRate, float frequency, float gainFactor)
+BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Playback& playback) noexcept
 {
-    // The array form computes the cookbook coefficients without allocating; assigning them
-    // reuses the existing coefficient storage.
-    *chain.get<0>().coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (sampleRate, frequency, filterQ, gainFactor);
+    if (playback.source == PassThrough)
+        return Content::hostInput;
+    if (playback.source == WhiteNoise)
+        return playback.paused ? Content::hostInputUntouched : Content::noise;
+    return playback.paused ? Content::silence : Content::recording;
+}
+
+bool BandwrightAudioProcessor::sameContent (const Playback& a, const Playback& b) noexcept
+{
+    return a.source == b.source && contentOf (a) == contentOf (b);
+}
+
+void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& buffer, int start, int num) noexcept
+{
+    const auto channels = juce::jmin (buffer.getNumChannels(), EqVoice::maxChannels);
+    switch (content)
+    {
+        case Content::noise:     voice.fillWithNoise (buffer, start, num); break;
+        case Content::recording: recordingPlayer.render (buffer, start, num); break;
+        case Content::silence:
+            for (int ch = 0; ch < channels; ++ch)
+                buffer.clear (ch, start, num);
+            break;
+        case Content::hostInput:
+        case Content::hostInputUntouched:
+            // A mono input plays on both sides of a stereo output.
+            if (getTotalNumInputChannels() == 1 && channels == 2)
+                buffer.copyFrom (1, start, buffer, 0, start, num);
+            // Level matching learns the host's audio on its own thread; this only copies.
+            if (content == Content::hostInput && gameSettings.levelMatch)
+                levelMatch.pushHostAudio (buffer, start, num);
+            break;
+    }
+
+    // A mono output gets both sides of a stereo input or recording.
+    if (getTotalNumOutputChannels() == 1 && channels == 2 && content != Content::noise && content != Content::silence)
+    {
+        buffer.addFrom (0, start, buffer, 1, start, num);
+        buffer.applyGain (0, start, num, 0.5f);
+    }
 }
 
 void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -83,160 +122,97 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (auto ch = getTotalNumInputChannels(); ch < numChannels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    const auto source = gameSettings.soundSource.load();
-    if (source == WhiteNoise)
+    RampCommand command;
+    if (rampMailbox.read (command))
     {
-        if (gameSettings.isPaused)
-            return;
-
-        auto* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
-        auto* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-        for (int i = 0; i < numSamples; ++i)
+        switch (command.kind)
         {
-            // Centred on zero so that pausing and resuming never jumps by a DC offset.
-            if (left != nullptr)
-                left[i] = noiseRandom.nextFloat() - 0.5f;
-            if (right != nullptr)
-                right[i] = noiseRandom.nextFloat() - 0.5f;
-        }
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.applyGain (ch, 0, numSamples, whiteNoiseScale);
-    }
-    else if (source != PassThrough)
-    {
-        transportSource.render (buffer, numSamples);
-    }
-    else if (gameSettings.levelMatch)
-    {
-        levelMatch.pushHostAudio (buffer, numSamples);
-    }
-
-    const auto sampleRate = getSampleRate();
-    if (sampleRate > 0.0)
-    {
-        advanceRamp (sampleRate);
-        const float gain = currentGainDb;
-
-        const float factor = gain > gainFloorDb ? std::pow (10.0f, gain / 20.0f) : 0.0f;
-        // Whole hertz as the game asks; kept below Nyquist so a low host rate cannot make the filter unstable.
-        const auto nyquistLimit = static_cast<float> (sampleRate * 0.499);
-        const auto frequency = juce::jlimit (1.0f, nyquistLimit, static_cast<float> (static_cast<int> (currentFrequency.load())));
-
-        applyPeakCoefficients (leftChain, sampleRate, frequency, factor);
-        if (numChannels >= 2)
-            applyPeakCoefficients (rightChain, sampleRate, frequency, factor);
-    }
-
-    if (numChannels >= 1 && numSamples > 0)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        auto left = block.getSingleChannelBlock (0);
-        leftChain.process (juce::dsp::ProcessContextReplacing<float> (left));
-        if (numChannels >= 2)
-        {
-            auto right = block.getSingleChannelBlock (1);
-            rightChain.process (juce::dsp::ProcessContextReplacing<float> (right));
+            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz, command.compensationDb); break;
+            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz, command.compensationDb); break;
         }
     }
+    voice.setOutputGain (gameSettings.outputGain);
 
-    applyCompensation (buffer, numSamples);
+    Playback incoming;
+    if (playbackMailbox.read (incoming))
+        wanted = incoming;
 
-    const float gainFactor = gameSettings.outputGain;
-    for (int ch = 0; ch < numChannels; ++ch)
-        buffer.applyGain (ch, 0, numSamples, gainFactor);
-
-    float level = gainFloorDb;
-    if (numSamples >= 1 && numChannels >= 1)
+    const auto fadedChannels = juce::jmin (numChannels, EqVoice::maxChannels);
+    const auto step = 1.0f / (float) fadeSamples;
+    bool measured = false;
+    int position = 0;
+    while (position < numSamples)
     {
-        const auto* data = buffer.getReadPointer (0);
-        double sum = 0.0;
-        for (int i = 0; i < numSamples; ++i)
-            sum += static_cast<double> (data[i]) * static_cast<double> (data[i]);
-        const auto rms = std::sqrt (sum / numSamples);
-        if (rms > 0.0)
-            level = juce::jmax (gainFloorDb, static_cast<float> (20.0 * std::log10 (rms)));
+        // The old content leaves once it has faded out (at once when it is silence).
+        if (! sameContent (heard, wanted) && (fadeLevel <= 0.0f || contentOf (heard) == Content::silence))
+        {
+            const auto newSource = heard.source != wanted.source;
+            heard = wanted;
+            fadeLevel = 0.0f;
+            if (newSource)
+                recordingPlayer.startLatestRecording(); // the new recording from its start, or none
+            if (contentOf (heard) == Content::hostInputUntouched)
+                voice.reset(); // the noise's tail must not come back on resuming
+        }
+
+        const auto content = contentOf (heard);
+        const auto target = sameContent (heard, wanted) && content != Content::silence ? 1.0f : 0.0f;
+        auto length = numSamples - position;
+        if (! juce::exactlyEqual (fadeLevel, target))
+            length = juce::jmin (length, juce::jmax (1, (int) std::ceil (std::abs (target - fadeLevel) / step)));
+
+        fill (content, buffer, position, length);
+
+        const auto next = target > fadeLevel ? juce::jmin (target, fadeLevel + step * (float) length)
+                                             : juce::jmax (target, fadeLevel - step * (float) length);
+        if (! juce::exactlyEqual (fadeLevel, 1.0f) || ! juce::exactlyEqual (next, 1.0f))
+            for (int ch = 0; ch < fadedChannels; ++ch)
+                buffer.applyGainRamp (ch, position, length, fadeLevel, next);
+        fadeLevel = next;
+
+        // Paused noise hands the host's audio on as it came: no filter, no gain, no meter.
+        if (content != Content::hostInputUntouched)
+        {
+            voice.process (buffer, position, length);
+            measured = true;
+        }
+        position += length;
     }
-    outputLevelDb = level;
+
+    if (measured)
+        outputLevelDb = voice.getLevelDb();
 }
 
-void BandwrightAudioProcessor::advanceRamp (double sampleRate)
-{
-    Ramp incoming;
-    if (rampMailbox.read (incoming))
-    {
-        rampProgress.ramp = incoming;
-        rampProgress.elapsedSeconds = 0.0f;
-    }
-
-    // The ramp advances by the prepared block size, as the host promised to deliver.
-    rampProgress.elapsedSeconds += static_cast<float> (static_cast<double> (getBlockSize()) / sampleRate);
-    const auto& ramp = rampProgress.ramp;
-    const float elapsed = rampProgress.elapsedSeconds;
-    const float p = juce::jmin (1.0f, elapsed / rampLengthSeconds);
-    float gain, compensation;
-    if (elapsed <= rampLengthSeconds / 2.0f)
-    {
-        gain = ramp.startGainDb * (1.0f - 2.0f * p);
-        compensation = ramp.startCompensationDb * (1.0f - 2.0f * p);
-    }
-    else
-    {
-        currentFrequency = ramp.targetFrequency;
-        gain = ramp.targetGainDb * (2.0f * p - 1.0f);
-        compensation = ramp.targetCompensationDb * (2.0f * p - 1.0f);
-    }
-    currentGainDb = gain;
-    currentCompensationDb = compensation;
-}
-
-void BandwrightAudioProcessor::applyCompensation (juce::AudioBuffer<float>& buffer, int numSamples)
-{
-    // Untouched unless level matching has something to do, so with it off the output is as before.
-    const float target = currentCompensationDb;
-    if (target == 0.0f && appliedCompensationDb == 0.0f)
-        return;
-
-    // Glides across the block, as the filter's gain moves between blocks: no step of its own.
-    const auto from = juce::Decibels::decibelsToGain (appliedCompensationDb);
-    const auto to = juce::Decibels::decibelsToGain (target);
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        buffer.applyGainRamp (ch, 0, numSamples, from, to);
-    appliedCompensationDb = target;
-}
-
-float BandwrightAudioProcessor::targetCompensation (float gainDb, float frequencyHz) const
+float BandwrightAudioProcessor::compensationFor (float gainDb, float frequencyHz) const
 {
     if (! gameSettings.levelMatch || gainDb == 0.0f)
         return 0.0f;
-    // The centre the filter will play: whole hertz, below Nyquist.
+    // The centre the voice will play: whole hertz, below Nyquist.
     const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
-    const auto centre = juce::jlimit (1.0f, static_cast<float> (rate * 0.499), static_cast<float> (static_cast<int> (frequencyHz)));
-    return levelMatch.compensationDb (gameSettings.soundSource.load(), centre, gainDb, filterQ);
+    const auto centre = juce::jlimit (1.0f, (float) (rate * 0.499), (float) (int) frequencyHz);
+    return levelMatch.compensationDb (requested.source, centre, gainDb, EqVoice::filterQ);
 }
 
-void BandwrightAudioProcessor::issueRamp (float startGainDb, float targetGainDb, float targetFrequency, float startCompensationDb)
+void BandwrightAudioProcessor::issueRamp (RampCommand::Kind kind, float gainDb, float frequencyHz)
 {
-    rampStartGainDb = startGainDb;
-    rampTargetGainDb = targetGainDb;
-    rampTargetFrequency = targetFrequency;
-    rampStartCompensationDb = startCompensationDb;
-    rampMailbox.write ({ ++rampsIssued, startGainDb, targetGainDb, targetFrequency,
-                         startCompensationDb, targetCompensation (targetGainDb, targetFrequency) });
+    lastTargetFrequency = frequencyHz;
+    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz, compensationFor (gainDb, frequencyHz) });
 }
 
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
 {
-    issueRamp (currentGainDb.load(), gainDb, frequencyHz, currentCompensationDb.load());
+    issueRamp (RampCommand::Kind::to, gainDb, frequencyHz);
 }
 
 void BandwrightAudioProcessor::rampToFlat()
 {
-    issueRamp (currentGainDb.load(), 0.0f, rampTargetFrequency.load(), currentCompensationDb.load());
+    // The centre the last command named, even if the audio thread skipped that command.
+    issueRamp (RampCommand::Kind::to, 0.0f, lastTargetFrequency);
 }
 
 void BandwrightAudioProcessor::retargetRamp (float gainDb, float frequencyHz)
 {
-    issueRamp (rampStartGainDb.load(), gainDb, frequencyHz, rampStartCompensationDb);
+    issueRamp (RampCommand::Kind::retarget, gainDb, frequencyHz);
 }
 
 juce::String BandwrightAudioProcessor::getRecordingFileName (int value)
@@ -321,46 +297,53 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
     return Utils::recordingsFolder().getChildFile (name);
 }
 
+void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
+{
+    if (source != requested.source)
+        loadRecording (source);
+    requested = { source, paused };
+    gameSettings.soundSource = source;
+    gameSettings.isPaused = paused;
+    playbackMailbox.write (requested);
+}
+
+void BandwrightAudioProcessor::setPaused (bool paused)
+{
+    requested.paused = paused;
+    gameSettings.isPaused = paused;
+    playbackMailbox.write (requested);
+}
+
 namespace
 {
 /** The long-term spectrum of a recording's first minute, for level matching. */
 LongTermSpectrum recordingSpectrum (juce::AudioFormatReader& reader)
 {
     const auto frames = (int) juce::jmin<juce::int64> (reader.lengthInSamples, (juce::int64) (60.0 * reader.sampleRate));
-    juce::AudioBuffer<float> audio ((int) juce::jlimit (1u, 2u, reader.numChannels), juce::jmax (1, frames));
-    if (frames <= 0 || ! reader.read (&audio, 0, frames, 0, true, audio.getNumChannels() > 1))
+    if (frames <= 0)
+        return {};
+    juce::AudioBuffer<float> audio ((int) juce::jlimit (1u, 2u, reader.numChannels), frames);
+    if (! reader.read (&audio, 0, frames, 0, true, audio.getNumChannels() > 1))
         return {};
     return LongTermSpectrum::ofRecording (audio, frames, reader.sampleRate);
 }
 } // namespace
 
-void BandwrightAudioProcessor::loadSoundSource()
+void BandwrightAudioProcessor::loadRecording (SoundSource source)
 {
-    transportSource.clear();
+    recordingPlayer.clear();
     levelMatch.setRecordingSpectrum ({});
 
-    const auto file = getRecordingFile (gameSettings.soundSource.load());
+    const auto file = getRecordingFile (source);
     if (file == juce::File() || ! file.existsAsFile())
         return;
 
-    for (int i = 0; i < formatManager.getNumKnownFormats(); ++i)
+    // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
+    if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
     {
-        auto* format = formatManager.getKnownFormat (i);
-        if (! format->canHandleFile (file))
-            continue;
-
-        auto stream = std::make_unique<juce::FileInputStream> (file);
-        if (! stream->openedOk())
-            continue;
-
-        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
-        if (reader == nullptr)
-            continue;
-
-        // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
-        transportSource.load (*reader, file.getFileName());
+        recordingPlayer.load (*reader, file.getFileName());
+        // Its spectrum once, here: level matching needs nothing more of it.
         levelMatch.setRecordingSpectrum (recordingSpectrum (*reader));
-        return;
     }
 }
 

@@ -101,13 +101,12 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
         TestSupport::ProcessorHarness h (rate, blockSize);
         h.processor.gameSettings.outputGain = 1.0f;
         h.processor.gameSettings.levelMatch = true;
-        h.processor.gameSettings.soundSource = s.source;
-        h.processor.loadSoundSource();
+        h.processor.selectSource (s.source);
         const auto* input = s.source == PassThrough ? &pink : nullptr;
 
         // Noise is stationary: 4 s measure it. A recording is measured over one whole loop, so
         // every case hears the same music whatever the loop's position.
-        const auto frames = isRecording ? h.processor.transportSource.getLoopLength() : (int) (4.0 * rate);
+        const auto frames = isRecording ? h.processor.getRecordingLoopLength() : (int) (4.0 * rate);
         ASSERT_GE (frames, (int) (4.0 * rate));
 
         if (s.source == PassThrough)
@@ -135,7 +134,7 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
                 render (h, (int) (0.3 * rate), input); // the ramp, and the filter settling
                 const auto on = TestSupport::integratedLoudness (render (h, frames, input), rate) - bypass;
                 // Off is the same render without the compensating gain (loudness follows a gain exactly).
-                const auto off = on - h.processor.getCompensationDb();
+                const auto off = on - h.processor.getVoice().getCompensationDb();
                 EXPECT_LE (std::abs (on), 0.5) << gain << " dB at " << band << " Hz";
                 const auto label = juce::String (gain, 0) + " dB at " + juce::String (band) + " Hz";
                 if (std::abs (on) > std::abs (worstOn)) { worstOn = on; worstOnCase = label; }

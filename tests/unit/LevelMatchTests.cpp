@@ -135,8 +135,7 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
         for (int start = 0; start < audio.getNumSamples(); start += 512)
         {
             const auto n = juce::jmin (512, audio.getNumSamples() - start);
-            juce::AudioBuffer<float> block (const_cast<float**> (audio.getArrayOfReadPointers()), 2, start, n);
-            estimator.push (block, n);
+            estimator.push (audio, start, n);
             if (start % 48000 == 0)
                 ASSERT_TRUE (estimator.waitUntilAnalysed (5000));
         }
@@ -267,11 +266,11 @@ TEST (LevelMatch, CompensationFollowsTheFiltersRampWithNoStepOfItsOwn)
         const auto& b = matched.process (hostAudio);
 
         // The filter's own gain history is the same with and without level matching.
-        const float gain = matched.processor.currentGainDb;
-        ASSERT_EQ (gain, (float) plain.processor.currentGainDb) << block;
+        const float gain = matched.processor.getVoice().getGainDb();
+        ASSERT_EQ (gain, plain.processor.getVoice().getGainDb()) << block;
 
         // Level matching's gain moves only as the filter's does, in proportion, 0 dB at flat.
-        const auto compensation = matched.processor.getCompensationDb();
+        const auto compensation = matched.processor.getVoice().getCompensationDb();
         if (gain == 0.0f)
             EXPECT_EQ (compensation, 0.0f) << block;
         if (gain == lastGain)
@@ -293,7 +292,7 @@ TEST (LevelMatch, CompensationFollowsTheFiltersRampWithNoStepOfItsOwn)
     }
     const auto question = matched.processor.getLevelMatch().compensationDb (PassThrough, 8000.0f, 12.0f, 2.0f);
     const auto response = matched.processor.getLevelMatch().compensationDb (PassThrough, 250.0f, -9.0f, 2.0f);
-    EXPECT_NEAR (matched.processor.getCompensationDb(), response, 0.05f);
+    EXPECT_NEAR (matched.processor.getVoice().getCompensationDb(), response, 0.05f);
     EXPECT_GT (std::abs (question), 0.5f);
     EXPECT_GT (std::abs (response), 0.5f);
     // A ramp's 24 dB take ten 10-ms blocks; the compensation, a fraction of that, glides within them.
