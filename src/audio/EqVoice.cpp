@@ -152,7 +152,7 @@ void EqVoice::advance (int samples) noexcept
 void EqVoice::applyCompensation (juce::dsp::AudioBlock<float> block, float fromDb, float toDb) noexcept
 {
     // Nothing at all unless level matching has something to do: without it the output is as before.
-    if (fromDb == 0.0f && toDb == 0.0f)
+    if (juce::exactlyEqual (fromDb, 0.0f) && juce::exactlyEqual (toDb, 0.0f))
         return;
     // A glide across the stretch, from where the last one ended: no step of its own.
     const auto from = juce::Decibels::decibelsToGain (fromDb);

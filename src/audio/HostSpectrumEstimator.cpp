@@ -4,6 +4,20 @@
 
 #include <cmath>
 
+struct HostSpectrumEstimator::Meter
+{
+    explicit Meter (double rate) : state (ebur128_init (2, (unsigned long) std::lround (rate), EBUR128_MODE_M)) {}
+    ~Meter()
+    {
+        if (state != nullptr)
+            ebur128_destroy (&state);
+    }
+
+    ebur128_state* state;
+
+    JUCE_DECLARE_NON_COPYABLE (Meter)
+};
+
 HostSpectrumEstimator::HostSpectrumEstimator()
     : juce::Thread ("Bandwright host spectrum")
 {
@@ -21,14 +35,6 @@ HostSpectrumEstimator::HostSpectrumEstimator()
 HostSpectrumEstimator::~HostSpectrumEstimator()
 {
     release();
-    freeMeter();
-}
-
-void HostSpectrumEstimator::freeMeter()
-{
-    if (meter != nullptr)
-        ebur128_destroy (&meter);
-    meter = nullptr;
 }
 
 void HostSpectrumEstimator::prepare (double sampleRate)
@@ -38,11 +44,11 @@ void HostSpectrumEstimator::prepare (double sampleRate)
     fifo.reset();
     windowFill = 0;
     rate = sampleRate;
-    freeMeter();
+    meter.reset();
     if (rate > 0.0)
-        meter = ebur128_init (2, (unsigned long) std::lround (rate), EBUR128_MODE_M);
+        meter = std::make_unique<Meter> (rate);
 
-    if (meter != nullptr)
+    if (meter != nullptr && meter->state != nullptr)
         startThread (juce::Thread::Priority::low);
 }
 
@@ -137,7 +143,7 @@ bool HostSpectrumEstimator::analyseWaiting()
             interleaved[(size_t) (2 * i)] = left[i];
             interleaved[(size_t) (2 * i + 1)] = right[i];
         }
-        ebur128_add_frames_float (meter, interleaved.data(), (size_t) count);
+        ebur128_add_frames_float (meter->state, interleaved.data(), (size_t) count);
     }
     windowFill += wanted;
 
@@ -157,7 +163,7 @@ void HostSpectrumEstimator::analyseWindow()
 {
     // The gates, on the loudness of the last 400 ms (the window's later part).
     double loudness = -HUGE_VAL;
-    if (ebur128_loudness_momentary (meter, &loudness) != EBUR128_SUCCESS || ! std::isfinite (loudness) || loudness < -70.0)
+    if (ebur128_loudness_momentary (meter->state, &loudness) != EBUR128_SUCCESS || ! std::isfinite (loudness) || loudness < -70.0)
         return;
     const auto energy = std::pow (10.0, (loudness + 0.691) / 10.0);
     if (gatedEnergy > 0.0 && energy < gatedEnergy * 0.1)

@@ -7,9 +7,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
-
-struct ebur128_state;
 
 /** A running estimate of the host audio's long-term spectrum, for level matching in pass-through.
 
@@ -51,7 +50,6 @@ private:
     void run() override;
     bool analyseWaiting();
     void analyseWindow();
-    void freeMeter();
 
     static constexpr int windowSize = 1 << windowOrder;
     static constexpr int hopSize = windowSize / 2;
@@ -64,7 +62,8 @@ private:
 
     // The worker's own (and prepare's, while the worker is stopped).
     double rate = 0.0;
-    ebur128_state* meter = nullptr;
+    struct Meter; // libebur128's state
+    std::unique_ptr<Meter> meter;
     juce::dsp::FFT fft { windowOrder };
     juce::AudioBuffer<float> window { 2, windowSize };
     int windowFill = 0;

@@ -21,10 +21,9 @@ void LevelMatch::setRecordingSpectrum (LongTermSpectrum spectrum)
 
 float LevelMatch::compensationDb (SoundSource source, float centreHz, float peakGainDb, float q) const
 {
-    switch (source)
-    {
-        case WhiteNoise: return whiteNoise.gainDb (centreHz, peakGainDb, q);
-        case PassThrough: return LoudnessCompensation (hostEstimate.getEstimate(), sampleRate).gainDb (centreHz, peakGainDb, q);
-        default: return recording.gainDb (centreHz, peakGainDb, q);
-    }
+    if (source == WhiteNoise)
+        return whiteNoise.gainDb (centreHz, peakGainDb, q);
+    if (source == PassThrough)
+        return LoudnessCompensation (hostEstimate.getEstimate(), sampleRate).gainDb (centreHz, peakGainDb, q);
+    return recording.gainDb (centreHz, peakGainDb, q);
 }

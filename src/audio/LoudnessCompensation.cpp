@@ -94,7 +94,7 @@ LoudnessCompensation::LoudnessCompensation (const LongTermSpectrum& spectrum, do
 
 float LoudnessCompensation::gainDb (float centreHz, float peakGainDb, float q) const
 {
-    if (weights.empty() || peakGainDb == 0.0f || centreHz <= 0.0f || q <= 0.0f)
+    if (weights.empty() || juce::exactlyEqual (peakGainDb, 0.0f) || centreHz <= 0.0f || q <= 0.0f)
         return 0.0f;
 
     const auto c = peakCoefficients (sampleRate, centreHz, peakGainDb, q);

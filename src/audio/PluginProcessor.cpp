@@ -3,6 +3,7 @@
 #include "core/QuitSignalHandler.h"
 #include "core/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 BandwrightAudioProcessor::BandwrightAudioProcessor()
@@ -185,7 +186,7 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
 float BandwrightAudioProcessor::compensationFor (float gainDb, float frequencyHz) const
 {
-    if (! gameSettings.levelMatch || gainDb == 0.0f)
+    if (! gameSettings.levelMatch || juce::exactlyEqual (gainDb, 0.0f))
         return 0.0f;
     // The centre the voice will play: whole hertz, below Nyquist.
     const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
@@ -319,7 +320,7 @@ namespace
 /** The long-term spectrum of a recording's first minute, for level matching. */
 LongTermSpectrum recordingSpectrum (juce::AudioFormatReader& reader)
 {
-    const auto frames = (int) juce::jmin<juce::int64> (reader.lengthInSamples, (juce::int64) (60.0 * reader.sampleRate));
+    const auto frames = (int) std::min (reader.lengthInSamples, (juce::int64) (60.0 * reader.sampleRate));
     if (frames <= 0)
         return {};
     juce::AudioBuffer<float> audio ((int) juce::jlimit (1u, 2u, reader.numChannels), frames);

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 using ComponentTest::preferences;
-using ComponentTest::pumpMessages;
 
 namespace
 {

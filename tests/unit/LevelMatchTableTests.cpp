@@ -49,6 +49,21 @@ struct Source
     SoundSource source;
 };
 
+/** BS.1770 integrated loudness of one period of a repeating sound, measured as it repeats: the
+    first 300 ms follow the end again, so every moment lies in as many 400-ms gating blocks as
+    any other, wherever the render began in the loop. */
+double loopLoudness (const juce::AudioBuffer<float>& period)
+{
+    const auto wrap = juce::jmin (period.getNumSamples(), (int) (0.3 * rate));
+    juce::AudioBuffer<float> cyclic (2, period.getNumSamples() + wrap);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        cyclic.copyFrom (ch, 0, period, ch, 0, period.getNumSamples());
+        cyclic.copyFrom (ch, period.getNumSamples(), period, ch, 0, wrap);
+    }
+    return TestSupport::integratedLoudness (cyclic, rate);
+}
+
 /** Renders through the processor: `seconds` of output (the host input comes from `input`, looped). */
 juce::AudioBuffer<float> render (TestSupport::ProcessorHarness& h, int frames, const juce::AudioBuffer<float>* input)
 {
@@ -104,8 +119,8 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
         h.processor.selectSource (s.source);
         const auto* input = s.source == PassThrough ? &pink : nullptr;
 
-        // Noise is stationary: 4 s measure it. A recording is measured over one whole loop, so
-        // every case hears the same music whatever the loop's position.
+        // Noise is stationary: 4 s measure it (the host's pink noise is a 4-s loop). A recording
+        // is measured over one whole loop, so every case hears the same music.
         const auto frames = isRecording ? h.processor.getRecordingLoopLength() : (int) (4.0 * rate);
         ASSERT_GE (frames, (int) (4.0 * rate));
 
@@ -121,7 +136,7 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
         }
 
         render (h, (int) (0.5 * rate), input);
-        const auto bypass = TestSupport::integratedLoudness (render (h, frames, input), rate);
+        const auto bypass = loopLoudness (render (h, frames, input));
         ASSERT_TRUE (std::isfinite (bypass));
 
         double worstOn = 0.0, worstOff = 0.0;
@@ -132,7 +147,7 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
             {
                 h.processor.rampTo (gain, (float) band);
                 render (h, (int) (0.3 * rate), input); // the ramp, and the filter settling
-                const auto on = TestSupport::integratedLoudness (render (h, frames, input), rate) - bypass;
+                const auto on = loopLoudness (render (h, frames, input)) - bypass;
                 // Off is the same render without the compensating gain (loudness follows a gain exactly).
                 const auto off = on - h.processor.getVoice().getCompensationDb();
                 EXPECT_LE (std::abs (on), 0.5) << gain << " dB at " << band << " Hz";

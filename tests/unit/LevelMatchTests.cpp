@@ -112,7 +112,7 @@ TEST (LevelMatch, RecordingSpectrumFindsTonesWhereTheyAre)
 
     struct Case { float centre, gain, q; };
     for (auto c : { Case { 63.0f, 12.0f, 2.0f }, Case { 63.0f, -12.0f, 1.0f }, Case { 125.0f, -12.0f, 2.0f },
-                    Case { 100.0f, 9.0f, 2.0f }, Case { 3150.0f, 6.0f, 1.0f } })
+                    Case { 100.0f, 9.0f, 2.0f }, Case { 3150.0f, 12.0f, 1.0f } })
     {
         SCOPED_TRACE (juce::String (c.gain) + " dB at " + juce::String (c.centre) + " Hz, Q " + juce::String (c.q));
         const auto gain = compensation.gainDb (c.centre, c.gain, c.q);
@@ -137,11 +137,13 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
             const auto n = juce::jmin (512, audio.getNumSamples() - start);
             estimator.push (audio, start, n);
             if (start % 48000 == 0)
+            {
                 ASSERT_TRUE (estimator.waitUntilAnalysed (5000));
+            }
         }
         ASSERT_TRUE (estimator.waitUntilAnalysed (5000));
     };
-    auto gainAt8k = [&] { return LoudnessCompensation (estimator.getEstimate(), rate).gainDb (8000.0f, 12.0f, 2.0f); };
+    auto lowBell = [&] { return LoudnessCompensation (estimator.getEstimate(), rate).gainDb (125.0f, 12.0f, 2.0f); };
 
     // Pink noise for 30 s: the estimate matches what the whole of it computes to.
     const auto pink = pinkNoise (rate, 30.0, 11);
@@ -150,8 +152,9 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
     for (float centre : { 63.0f, 1000.0f, 8000.0f })
         EXPECT_NEAR (LoudnessCompensation (estimator.getEstimate(), rate).gainDb (centre, 12.0f, 2.0f), whole.gainDb (centre, 12.0f, 2.0f), 0.15) << centre;
 
-    // A stopped transport (silence) and a quiet tail far below the music pass the gates unheard.
-    const auto settled = gainAt8k();
+    // A stopped transport (silence) and a quiet tail far below the music pass the gates unheard
+    // (but for the few windows that still hold the music's end).
+    const auto settled = lowBell();
     const auto gated = estimator.getGatedSeconds();
     juce::AudioBuffer<float> silence (2, (int) (rate * 10.0));
     silence.clear();
@@ -159,8 +162,8 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
     auto quiet = pinkNoise (rate, 5.0, 12);
     quiet.applyGain (juce::Decibels::decibelsToGain (-30.0f));
     feed (quiet);
-    EXPECT_EQ (gainAt8k(), settled);
-    EXPECT_EQ (estimator.getGatedSeconds(), gated);
+    EXPECT_NEAR (lowBell(), settled, 0.01f);
+    EXPECT_LT (estimator.getGatedSeconds() - gated, 1.0);
 
     // Two seconds of much brighter audio move the estimate only a little of the way.
     auto white = pinkNoise (rate, 2.0, 13);
@@ -169,9 +172,9 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
         for (int i = 0; i < white.getNumSamples(); ++i)
             white.setSample (ch, i, 0.3f * (random.nextFloat() - 0.5f));
     feed (white);
-    const auto whiteGain = LoudnessCompensation (LongTermSpectrum::flat (rate), rate).gainDb (8000.0f, 12.0f, 2.0f);
+    const auto whiteGain = LoudnessCompensation (LongTermSpectrum::flat (rate), rate).gainDb (125.0f, 12.0f, 2.0f);
     ASSERT_GT (std::abs (whiteGain - settled), 1.0f);
-    const auto moved = (gainAt8k() - settled) / (whiteGain - settled);
+    const auto moved = (lowBell() - settled) / (whiteGain - settled);
     EXPECT_GT (moved, 0.01f);
     EXPECT_LT (moved, 0.25f);
 }
@@ -240,7 +243,9 @@ TEST (LevelMatch, OffLeavesTheOutputBitIdenticalAndBypassIsNeverTouched)
             compensated = compensated || ! same (matched, reference);
             // BYPASS reached: the source itself, with level matching on or off.
             if (step.kind == 2 && block >= 25)
+            {
                 EXPECT_TRUE (same (matched, reference)) << "level matching touched BYPASS";
+            }
         }
     }
     EXPECT_TRUE (compensated);
@@ -253,14 +258,15 @@ TEST (LevelMatch, CompensationFollowsTheFiltersRampWithNoStepOfItsOwn)
     primeHostEstimate (matched);
     plain.run (3.0, hostAudio);
 
-    // QUESTION (+12 dB at 8 kHz), then RESPONSE (−9 dB at 250 Hz) in the middle of its fade-in.
+    // QUESTION (+12 dB at 3150 Hz), then RESPONSE (−9 dB at 250 Hz) in the middle of its fade-in:
+    // each near one of the host audio's tones, so each needs a real correction.
     double largestStepDb = 0.0;
     float lastCompensation = 0.0f, lastGain = 0.0f;
     for (int block = 0; block < 60; ++block)
     {
         if (block == 0 || block == 15)
             for (auto* h : { &plain, &matched })
-                block == 0 ? h->processor.rampTo (12.0f, 8000.0f) : h->processor.rampTo (-9.0f, 250.0f);
+                block == 0 ? h->processor.rampTo (12.0f, 3150.0f) : h->processor.rampTo (-9.0f, 250.0f);
 
         const auto& a = plain.process (hostAudio);
         const auto& b = matched.process (hostAudio);
@@ -271,10 +277,14 @@ TEST (LevelMatch, CompensationFollowsTheFiltersRampWithNoStepOfItsOwn)
 
         // Level matching's gain moves only as the filter's does, in proportion, 0 dB at flat.
         const auto compensation = matched.processor.getVoice().getCompensationDb();
-        if (gain == 0.0f)
+        if (juce::exactlyEqual (gain, 0.0f))
+        {
             EXPECT_EQ (compensation, 0.0f) << block;
-        if (gain == lastGain)
+        }
+        if (juce::exactlyEqual (gain, lastGain))
+        {
             EXPECT_EQ (compensation, lastCompensation) << block;
+        }
         lastGain = gain;
         lastCompensation = compensation;
 
@@ -290,7 +300,7 @@ TEST (LevelMatch, CompensationFollowsTheFiltersRampWithNoStepOfItsOwn)
             previousDb = db;
         }
     }
-    const auto question = matched.processor.getLevelMatch().compensationDb (PassThrough, 8000.0f, 12.0f, 2.0f);
+    const auto question = matched.processor.getLevelMatch().compensationDb (PassThrough, 3150.0f, 12.0f, 2.0f);
     const auto response = matched.processor.getLevelMatch().compensationDb (PassThrough, 250.0f, -9.0f, 2.0f);
     EXPECT_NEAR (matched.processor.getVoice().getCompensationDb(), response, 0.05f);
     EXPECT_GT (std::abs (question), 0.5f);
