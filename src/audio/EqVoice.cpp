@@ -161,18 +161,10 @@ void EqVoice::applyCompensation (juce::dsp::AudioBlock<float> block, float fromD
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* data = block.getChannelPointer (ch);
-        if (juce::exactlyEqual (from, to))
-        {
-            juce::FloatVectorOperations::multiply (data, from, num);
-            continue;
-        }
+        // Each sample's gain from its index, not from the last one's: the loop vectorises.
         const auto increment = (to - from) / (float) num;
-        auto gain = from;
         for (int i = 0; i < num; ++i)
-        {
-            gain += increment;
-            data[i] *= gain;
-        }
+            data[i] *= from + increment * (float) (i + 1);
     }
 }
 
@@ -255,12 +247,13 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
 
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channels, (size_t) startSample, (size_t) numSamples);
     int done = 0;
+    int restingFrom = numSamples; // where the curve came to rest in this call
     while (done < numSamples)
     {
         if (stage == Stage::resting)
         {
             filterRange (block.getSubBlock ((size_t) done));
-            applyCompensation (block.getSubBlock ((size_t) done), compensationDb, compensationDb);
+            restingFrom = done;
             break;
         }
         const auto n = juce::jmin (rampStepSamples, numSamples - done, samplesLeftInStage());
@@ -290,8 +283,14 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
         ++filterResets;
     }
 
+    // A resting curve's compensation rides on the output gain: level matching at rest costs
+    // nothing, and with it off (0 dB, a factor of exactly 1) the output is as before.
+    const auto restingGain = outputGain * juce::Decibels::decibelsToGain (compensationDb);
     for (int ch = 0; ch < channels; ++ch)
-        buffer.applyGain (ch, startSample, numSamples, outputGain);
+    {
+        buffer.applyGain (ch, startSample, restingFrom, outputGain);
+        buffer.applyGain (ch, startSample + restingFrom, numSamples - restingFrom, restingGain);
+    }
 
     levelDb = juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, startSample, numSamples), gainFloorDb);
 }

@@ -63,9 +63,10 @@ LongTermSpectrum LongTermSpectrum::ofRecording (const juce::AudioBuffer<float>& 
     if (numFrames <= 0 || audio.getNumChannels() <= 0 || sampleRate <= 0.0)
         return spectrum;
 
-    // One transform over the whole loop (zero-padded) resolves a bass note's partials as finely
-    // as any bell can tell them apart; longer files are summed in pieces of 2^19 frames.
-    constexpr int maxOrder = 19;
+    // Pieces of 2^16 frames (0.7 Hz apart at 44.1 kHz) resolve a bass note's partials finer than
+    // any bell can tell them apart; their power spectra add up to the whole file's energy, every
+    // sample counted once (the last piece zero-padded). Larger transforms cost more per sample.
+    constexpr int maxOrder = 16;
     int order = 10;
     while (order < maxOrder && (1 << order) < numFrames)
         ++order;

@@ -32,8 +32,8 @@ public:
     /** White noise at this sample rate: equal power per hertz up to the Nyquist frequency. */
     static LongTermSpectrum flat (double sampleRate);
 
-    /** The spectrum of a whole recording (every sample counted once, one transform per channel
-        pair of up to 2^19 frames), as Parseval reads the energy after any filter off it. */
+    /** The spectrum of a whole recording (every sample counted once, in transforms of up to
+        2^16 frames, a channel pair in each), as Parseval reads the energy after any filter off it. */
     static LongTermSpectrum ofRecording (const juce::AudioBuffer<float>& audio, int numFrames, double sampleRate);
 
     /** Adds power spectrum bins: bin k holds the power at k × binWidthHz. */

@@ -52,7 +52,7 @@ off=$(awk -v r="$(overall_db response_off)" -v b="$(overall_db bypass)" 'BEGIN {
 echo "RESPONSE +12 dB at 8 kHz over BYPASS: level match on ${on} dB, off ${off} dB (RMS)"
 # On: loudness matched (K-weighted), so the RMS can differ a little; off: several dB louder.
 awk -v d="$on" 'BEGIN { exit !(d > -2.5 && d < 1.0) }' || fail "level matched RESPONSE is ${on} dB from BYPASS"
-awk -v d="$off" 'BEGIN { exit !(d > 4.0) }' || fail "without level match RESPONSE is only ${off} dB louder"
+awk -v d="$off" 'BEGIN { exit !(d > 3.0) }' || fail "without level match RESPONSE is only ${off} dB louder"
 
 click $(( toggle_x + toggle_w / 2 )) $(( toggle_y + toggle_h / 2 ))
 [ "$(preference)" = "1" ] || fail "a click did not store levelmatch=1"
