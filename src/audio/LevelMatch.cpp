@@ -21,9 +21,9 @@ void LevelMatch::setRecordingSpectrum (LongTermSpectrum spectrum)
 
 float LevelMatch::compensationDb (SoundSource source, float centreHz, float peakGainDb, float q) const
 {
-    if (source == WhiteNoise)
+    if (source == SoundSource::WhiteNoise)
         return whiteNoise.gainDb (centreHz, peakGainDb, q);
-    if (source == PassThrough)
+    if (source == SoundSource::PassThrough)
         return LoudnessCompensation (hostEstimate.getEstimate(), sampleRate).gainDb (centreHz, peakGainDb, q);
     return recording.gainDb (centreHz, peakGainDb, q);
 }

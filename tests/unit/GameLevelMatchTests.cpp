@@ -77,13 +77,13 @@ TEST_F (LevelMatchGameTest, AnswersHeardLevelMatchedAreMarkedInTheRecord)
 {
     auto questions = [] { return XmlPersistenceInterface::getInstance().getQuestionsFile().loadFileAsString(); };
 
-    game->submitPressed (true);
+    game->getSession().submit (true);
     EXPECT_TRUE (questions().contains ("<Question ")) << questions();
     EXPECT_FALSE (questions().contains ("LevelMatch")) << "absent when off, as every earlier version wrote it";
 
-    game->submitPressed (false);
+    game->getSession().submit (false);
     game->keyPressed (juce::KeyPress ('l'));
-    game->submitPressed (true);
+    game->getSession().submit (true);
     EXPECT_EQ (questions().indexOf ("LevelMatch=\"1\""), questions().lastIndexOf ("LevelMatch")) << questions();
     EXPECT_TRUE (questions().contains ("LevelMatch=\"1\""));
 

@@ -88,16 +88,16 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
     if (rendered != juce::File())
     {
         ASSERT_TRUE (TestSupport::recordingsFolder().createDirectory());
-        for (auto value : { FullMix1, AcGtrStrumSoyuz, DrumsBasicGefell, BassPluckDI, CelloLegatoGefell, VoiceGefell })
+        for (auto value : { SoundSource::FullMix1, SoundSource::AcGtrStrumSoyuz, SoundSource::DrumsBasicGefell, SoundSource::BassPluckDI, SoundSource::CelloLegatoGefell, SoundSource::VoiceGefell })
         {
-            const auto name = BandwrightAudioProcessor::getRecordingFileName (value);
+            const auto name = BandwrightAudioProcessor::getRecordingFileName ((int) value);
             ASSERT_TRUE (rendered.getChildFile (name).createSymbolicLink (TestSupport::recordingsFolder().getChildFile (name), false));
         }
     }
 
-    const Source sources[] = { { "white noise", WhiteNoise }, { "pink noise (host)", PassThrough }, { "full mix", FullMix1 },
-                               { "acoustic guitar", AcGtrStrumSoyuz }, { "drums", DrumsBasicGefell }, { "bass", BassPluckDI },
-                               { "cello", CelloLegatoGefell }, { "voice", VoiceGefell } };
+    const Source sources[] = { { "white noise", SoundSource::WhiteNoise }, { "pink noise (host)", SoundSource::PassThrough }, { "full mix", SoundSource::FullMix1 },
+                               { "acoustic guitar", SoundSource::AcGtrStrumSoyuz }, { "drums", SoundSource::DrumsBasicGefell }, { "bass", SoundSource::BassPluckDI },
+                               { "cello", SoundSource::CelloLegatoGefell }, { "voice", SoundSource::VoiceGefell } };
     const auto bands = GameSettings().frequencyLists[2];
     const float gains[] = { -12.0f, -9.0f, -6.0f, -3.0f, 3.0f, 6.0f, 9.0f, 12.0f };
     const auto pink = pinkNoise (4.0, 5);
@@ -106,7 +106,7 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
     for (const auto& s : sources)
     {
         SCOPED_TRACE (s.name);
-        const bool isRecording = s.source != WhiteNoise && s.source != PassThrough;
+        const bool isRecording = s.source != SoundSource::WhiteNoise && s.source != SoundSource::PassThrough;
         if (isRecording && rendered == juce::File())
         {
             ADD_FAILURE() << "BANDWRIGHT_RECORDINGS_DIR is not set: render the recordings to run these rows";
@@ -117,14 +117,14 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
         h.processor.gameSettings.outputGain = 1.0f;
         h.processor.gameSettings.levelMatch = true;
         h.processor.selectSource (s.source);
-        const auto* input = s.source == PassThrough ? &pink : nullptr;
+        const auto* input = s.source == SoundSource::PassThrough ? &pink : nullptr;
 
         // Noise is stationary: 4 s measure it (the host's pink noise is a 4-s loop). A recording
         // is measured over one whole loop, so every case hears the same music.
         const auto frames = isRecording ? h.processor.getRecordingLoopLength() : (int) (4.0 * rate);
         ASSERT_GE (frames, (int) (4.0 * rate));
 
-        if (s.source == PassThrough)
+        if (s.source == SoundSource::PassThrough)
         {
             // The host's audio is known only after listening: half a minute of it, at a pace
             // the analysis keeps up with (faster than real time, the FIFO would drop some).

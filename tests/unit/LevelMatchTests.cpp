@@ -300,8 +300,8 @@ TEST (LevelMatch, CompensationFollowsTheFiltersRampWithNoStepOfItsOwn)
             previousDb = db;
         }
     }
-    const auto question = matched.processor.getLevelMatch().compensationDb (PassThrough, 3150.0f, 12.0f, 2.0f);
-    const auto response = matched.processor.getLevelMatch().compensationDb (PassThrough, 250.0f, -9.0f, 2.0f);
+    const auto question = matched.processor.getLevelMatch().compensationDb (SoundSource::PassThrough, 3150.0f, 12.0f, 2.0f);
+    const auto response = matched.processor.getLevelMatch().compensationDb (SoundSource::PassThrough, 250.0f, -9.0f, 2.0f);
     EXPECT_NEAR (matched.processor.getVoice().getCompensationDb(), response, 0.05f);
     EXPECT_GT (std::abs (question), 0.5f);
     EXPECT_GT (std::abs (response), 0.5f);
