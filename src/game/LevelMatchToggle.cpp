@@ -14,7 +14,11 @@ void LevelMatchToggle::paintButton (juce::Graphics& g, bool isHighlighted, bool)
 {
     using namespace Gui::Palette;
     const bool on = getToggleState();
-    const auto area = getLocalBounds().toFloat().reduced (1.5f);
+    // Box and caption as one group, centred under the timer dial above it.
+    const auto height = (float) getHeight() - 3.0f;
+    const auto textWidth = juce::GlyphArrangement::getStringWidth (font, getButtonText());
+    const auto groupWidth = juce::jmin ((float) getWidth() - 3.0f, height + 2.0f + textWidth);
+    const auto area = getLocalBounds().toFloat().withSizeKeepingCentre (groupWidth, height);
     const auto box = area.withWidth (area.getHeight()).reduced (area.getHeight() * 0.22f);
 
     g.setColour (colour (on ? green : buttonDark));
