@@ -10,6 +10,8 @@ PACKAGES=(
   libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets and sanitizer builds (clang's libFuzzer and sanitizer runtimes)
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
   # the reference resampler the loop resampler is measured against (tests only)
   libsoxr-dev
   # BS.1770 loudness (level matching, and the tests' meter)

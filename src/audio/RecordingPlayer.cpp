@@ -2,6 +2,7 @@
 #include "core/LogManager.h"
 #include "audio/LoopResampler.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -41,6 +42,15 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
         juce::AudioBuffer<float> decoded (channels, frames);
         if (! reader.read (&decoded, 0, frames, 0, true, channels > 1))
             return false;
+
+        // A float file can hold NaN or infinity, which would stay in the EQ's state for good.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* samples = decoded.getWritePointer (ch);
+            for (int i = 0; i < frames; ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
 
         original = std::move (decoded);
         originalLength = frames;

@@ -90,9 +90,14 @@ Game::Game (BandwrightAudioProcessor& p)
     session.drawQuestion();
 
     // A level still set here was running when the previous editor closed: it ends abandoned,
-    // as BACK would end it, instead of running on unseen behind free play.
+    // as BACK would end it, instead of running on unseen behind free play. Its return to free
+    // play starts the countdown, which the tour holds still until its end.
     if (settings.journeyLevel != -1)
+    {
         session.returnToFreePlay (GameSession::FreePlayReturn::fromJourney);
+        if (session.tourWanted())
+            session.stopCountdown();
+    }
 
     // Keys reach the editor, never a focused child button that would take Enter for itself.
     KeyboardControl::keepFocusOff (*this);
@@ -185,6 +190,9 @@ void Game::idleTooLong()
 
     session.holdForInactivity();
     auto& popup = overlays.push<AFKPopup>();
+    // It covers the whole game, the version label and the update notice too: nothing behind it
+    // may take a click ("Here" stayed clickable over "ARE YOU THERE?").
+    popup.toFront (false);
     popup.resumeButton.setTooltip (KeyboardControl::tooltip ("I'M HERE", "ENTER"));
     KeyboardControl::keepFocusOff (popup);
     popup.onResume = [this, &popup] { popup.close(); session.resumeFromInactivity(); };

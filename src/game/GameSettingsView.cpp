@@ -187,7 +187,7 @@ void GameSettingsView::configureBasedOnCurrentSettings()
                                       ? juce::String (GameVocabulary::frequencyLevelCaption (level)) : unknownCaption,
                                   juce::dontSendNotification);
         sourceCaption.setText (sourceText != nullptr ? juce::String (sourceText) : unknownCaption, juce::dontSendNotification);
-        titleLabel.setText ("LEVEL " + juce::String (settings->journeyLevel + 1), juce::dontSendNotification);
+        titleLabel.setText ("LEVEL " + juce::String (static_cast<juce::int64> (settings->journeyLevel) + 1), juce::dontSendNotification);
     }
     else
     {

@@ -64,6 +64,16 @@ void LevelButton::addPicture (juce::ImageComponent& picture, const juce::Image& 
         picture.setInterceptsMouseClicks (false, false);
 }
 
+void LevelButton::mouseUp (const juce::MouseEvent& e)
+{
+    // The map scrolls by dragging anywhere, buttons included, and the viewport does not cancel
+    // the press it started on: without this, a drag ending on the same button starts its level.
+    if (e.mouseWasDraggedSinceMouseDown())
+        setState (buttonNormal);
+
+    juce::TextButton::mouseUp (e);
+}
+
 juce::String LevelButton::sourceText (SoundSource source)
 {
     const auto valid = GameVocabulary::isValidSoundSource (static_cast<int> (source));

@@ -14,6 +14,8 @@ public:
     explicit LevelButton (const LevelAttributes& level);
 
     void paint (juce::Graphics&) override;
+    /** A press that moved (a drag that scrolls the map) is never a click. */
+    void mouseUp (const juce::MouseEvent&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 

@@ -14,10 +14,12 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
     // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor
     // and counts as an interaction.
     addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 BandwrightAudioProcessorEditor::~BandwrightAudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     removeMouseListener (this);
     tooltipWindow.setLookAndFeel (nullptr);
 }
@@ -36,6 +38,14 @@ void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 {
     game.getSession().noteInteraction();
     if (! hasKeyboardFocus (true))
+        grabKeyboardFocus();
+}
+
+void BandwrightAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
+{
+    // Keys go to the focused component and up through its parents, never down: a window that
+    // took the focus itself (nothing in it had it yet) would swallow every key.
+    if (focused != nullptr && focused != this && focused->isParentOf (this) && isShowing())
         grabKeyboardFocus();
 }
 

@@ -6,7 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class BandwrightAudioProcessorEditor : public juce::AudioProcessorEditor
+class BandwrightAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       private juce::FocusChangeListener
 {
 public:
     static constexpr int editorWidth = 1043;
@@ -30,6 +31,10 @@ public:
     Game& getGame() noexcept { return game; }
 
 private:
+    /** The window keeping the keyboard for itself (as the standalone app's does when it first
+        gets the input focus) hands it on to the editor. */
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     BandwrightAudioProcessor& processorRef;
     Game game;
     TooltipLookAndFeel tooltipLookAndFeel;

@@ -4,6 +4,7 @@
 #include "stats/QuestionAccuracyGraph.h"
 #include "stats/StreakView.h"
 #include "ui/PageChangeButton.h"
+#include "ui/VersionLabel.h"
 
 #include "ui/Overlay.h"
 
@@ -51,6 +52,7 @@ public:
     juce::Label lessonsValue;
     juce::Label lessonsCaption { {}, "LESSONS" };
     juce::ImageComponent background;
+    VersionLabel versionLabel;
     XmlPersistenceInterface* persistence;
     QuestionAccuracyGraph accuracyGraph;
     ProgressGraph progressGraph;

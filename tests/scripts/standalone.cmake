@@ -30,7 +30,7 @@ add_test(NAME run_install
             "${CMAKE_BINARY_DIR}" "${BW_RECORDINGS_TEST_DIR}")
 set_tests_properties(run_install PROPERTIES FIXTURES_REQUIRED recordings TIMEOUT 900 RUN_SERIAL TRUE)
 
-# The same round from the keyboard only (after choosing white noise with the mouse).
+# The same round from the keyboard alone, tour included: no click at all.
 add_test(NAME standalone_keys
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_keys.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")

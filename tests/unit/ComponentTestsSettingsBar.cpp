@@ -3,8 +3,11 @@
 #include "audio/PluginProcessor.h"
 #include "game/GameSettingsView.h"
 
-#include <gtest/gtest.h>
 #include "ui/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
 
 using ComponentTest::pumpMessages;
 
@@ -259,6 +262,11 @@ TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
         EXPECT_EQ (bar->qCaption.getText(), c.qText);
         EXPECT_EQ (bar->frequencyCaption.getText(), c.levelText);
     }
+
+    // A hand-edited LevelNumber at the int limit still shows the next number, not a wrapped one.
+    settings.journeyLevel = std::numeric_limits<int>::max();
+    bar->configureBasedOnCurrentSettings();
+    EXPECT_EQ (bar->titleLabel.getText(), "LEVEL 2147483648");
 
     settings.journeyLevel = -1;
     bar->configureBasedOnCurrentSettings();
