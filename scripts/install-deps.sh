@@ -14,6 +14,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   # the reference resampler the loop resampler is measured against (tests only)
   libsoxr-dev
+  # BS.1770 loudness (level matching, and the tests' meter)
+  libebur128-dev
   # hosts and display for tests
   xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
   # the desktop entry's check

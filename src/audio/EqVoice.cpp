@@ -63,32 +63,35 @@ void EqVoice::reset() noexcept
 }
 
 //==============================================================================
-void EqVoice::startFadeOut (float newGainDb, float frequencyHz) noexcept
+void EqVoice::startFadeOut (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
     stage = Stage::fadingOut;
     elapsed = 0;
     startGainDb = gainDb;
     targetGainDb = newGainDb;
     targetCentre = frequencyHz;
+    startCompensationDb = compensationDb;
+    targetCompensationDb = newCompensationDb;
 }
 
-void EqVoice::rampTo (float newGainDb, float frequencyHz) noexcept
+void EqVoice::rampTo (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
-    startFadeOut (newGainDb, frequencyHz);
+    startFadeOut (newGainDb, frequencyHz, newCompensationDb);
 }
 
 void EqVoice::rampToFlat() noexcept
 {
-    startFadeOut (0.0f, targetCentre);
+    startFadeOut (0.0f, targetCentre, 0.0f);
 }
 
-void EqVoice::retarget (float newGainDb, float frequencyHz) noexcept
+void EqVoice::retarget (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
     if (stage == Stage::fadingOut)
     {
         // The old curve keeps fading as it was; what comes after it is the edited one.
         targetGainDb = newGainDb;
         targetCentre = frequencyHz;
+        targetCompensationDb = newCompensationDb;
         return;
     }
 
@@ -99,10 +102,12 @@ void EqVoice::retarget (float newGainDb, float frequencyHz) noexcept
         startGainDb = gainDb;
         targetGainDb = newGainDb;
         targetCentre = frequencyHz;
+        startCompensationDb = compensationDb;
+        targetCompensationDb = newCompensationDb;
         return;
     }
 
-    startFadeOut (newGainDb, frequencyHz);
+    startFadeOut (newGainDb, frequencyHz, newCompensationDb);
 }
 
 float EqVoice::followRamp (float startValue, float targetValue) const noexcept
@@ -143,6 +148,26 @@ void EqVoice::advance (int samples) noexcept
         elapsed = 0;
     }
     gainDb = followRamp (startGainDb, targetGainDb);
+    compensationDb = followRamp (startCompensationDb, targetCompensationDb);
+}
+
+void EqVoice::applyCompensation (juce::dsp::AudioBlock<float> block, float fromDb, float toDb) noexcept
+{
+    // Nothing at all unless level matching has something to do: without it the output is as before.
+    if (juce::exactlyEqual (fromDb, 0.0f) && juce::exactlyEqual (toDb, 0.0f))
+        return;
+    // A glide across the stretch, from where the last one ended: no step of its own.
+    const auto from = juce::Decibels::decibelsToGain (fromDb);
+    const auto to = juce::Decibels::decibelsToGain (toDb);
+    const auto num = (int) block.getNumSamples();
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        auto* data = block.getChannelPointer (ch);
+        // Each sample's gain from its index, not from the last one's: the loop vectorises.
+        const auto increment = (to - from) / (float) num;
+        for (int i = 0; i < num; ++i)
+            data[i] *= from + increment * (float) (i + 1);
+    }
 }
 
 void EqVoice::applyCoefficients() noexcept
@@ -232,17 +257,21 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
 
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channels, (size_t) startSample, (size_t) numSamples);
     int done = 0;
+    int restingFrom = numSamples; // where the curve came to rest in this call
     while (done < numSamples)
     {
         if (stage == Stage::resting)
         {
             filterRange (block.getSubBlock ((size_t) done));
+            restingFrom = done;
             break;
         }
         const auto n = juce::jmin (rampStepSamples, numSamples - done, samplesLeftInStage());
+        const auto compensationBefore = compensationDb;
         advance (n);
         applyCoefficients();
         filterRange (block.getSubBlock ((size_t) done, (size_t) n));
+        applyCompensation (block.getSubBlock ((size_t) done, (size_t) n), compensationBefore, compensationDb);
         done += n;
     }
 
@@ -264,8 +293,14 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
         ++filterResets;
     }
 
+    // A resting curve's compensation rides on the output gain: level matching at rest costs
+    // nothing, and with it off (0 dB, a factor of exactly 1) the output is as before.
+    const auto restingGain = outputGain * juce::Decibels::decibelsToGain (compensationDb);
     for (int ch = 0; ch < channels; ++ch)
-        buffer.applyGain (ch, startSample, numSamples, outputGain);
+    {
+        buffer.applyGain (ch, startSample, restingFrom, outputGain);
+        buffer.applyGain (ch, startSample + restingFrom, numSamples - restingFrom, restingGain);
+    }
 
     // Samples too loud for their squares to fit a float read as the loudest level a float holds.
     const auto rms = buffer.getRMSLevel (0, startSample, numSamples);

@@ -4,6 +4,7 @@
 #include "core/QuitSignalHandler.h"
 #include "core/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 BandwrightAudioProcessor::BandwrightAudioProcessor()
@@ -30,6 +31,7 @@ BandwrightAudioProcessor::~BandwrightAudioProcessor()
 {
     // No signal may reach a quit handler of a processor that is going.
     quitSignalHandler.reset();
+    levelMatch.release();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::createParameterLayout()
@@ -58,6 +60,7 @@ void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     // A new rate converts the kept recording again, here and not on the audio thread.
     recordingPlayer.prepare (sampleRate);
     voice.prepare (sampleRate, samplesPerBlock);
+    levelMatch.prepare (sampleRate);
     voice.reset();
     fadeSamples = juce::jmax (1, (int) std::lround (sampleRate * fadeSeconds));
 }
@@ -97,6 +100,9 @@ void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& 
             // A mono input plays on both sides of a stereo output.
             if (getTotalNumInputChannels() == 1 && channels == 2)
                 buffer.copyFrom (1, start, buffer, 0, start, num);
+            // Level matching learns the host's audio on its own thread; this only copies.
+            if (content == Content::hostInput && gameSettings.levelMatch)
+                levelMatch.pushHostAudio (buffer, start, num);
             break;
     }
 
@@ -123,8 +129,8 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     {
         switch (command.kind)
         {
-            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz); break;
-            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz); break;
+            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz, command.compensationDb); break;
+            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz, command.compensationDb); break;
         }
     }
     voice.setOutputGain (gameSettings.outputGain);
@@ -179,10 +185,20 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         outputLevelDb = voice.getLevelDb();
 }
 
+float BandwrightAudioProcessor::compensationFor (float gainDb, float frequencyHz) const
+{
+    if (! gameSettings.levelMatch || juce::exactlyEqual (gainDb, 0.0f))
+        return 0.0f;
+    // The centre the voice will play: whole hertz, below Nyquist.
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const auto centre = juce::jlimit (1.0f, (float) (rate * 0.499), (float) (int) frequencyHz);
+    return levelMatch.compensationDb (requested.source, centre, gainDb, EqVoice::filterQ);
+}
+
 void BandwrightAudioProcessor::issueRamp (RampCommand::Kind kind, float gainDb, float frequencyHz)
 {
     lastTargetFrequency = frequencyHz;
-    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz });
+    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz, compensationFor (gainDb, frequencyHz) });
 }
 
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
@@ -234,9 +250,25 @@ void BandwrightAudioProcessor::setPaused (bool paused)
     playbackMailbox.write (requested);
 }
 
+namespace
+{
+/** The long-term spectrum of a recording's first minute, for level matching. */
+LongTermSpectrum recordingSpectrum (juce::AudioFormatReader& reader)
+{
+    const auto frames = (int) std::min (reader.lengthInSamples, (juce::int64) (60.0 * reader.sampleRate));
+    if (frames <= 0)
+        return {};
+    juce::AudioBuffer<float> audio ((int) juce::jlimit (1u, 2u, reader.numChannels), frames);
+    if (! reader.read (&audio, 0, frames, 0, true, audio.getNumChannels() > 1))
+        return {};
+    return LongTermSpectrum::ofRecording (audio, frames, reader.sampleRate);
+}
+} // namespace
+
 void BandwrightAudioProcessor::loadRecording (SoundSource source)
 {
     recordingPlayer.clear();
+    levelMatch.setRecordingSpectrum ({});
 
     const auto file = getRecordingFile (source);
     if (file == juce::File() || ! file.existsAsFile())
@@ -244,7 +276,11 @@ void BandwrightAudioProcessor::loadRecording (SoundSource source)
 
     // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
     if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
+    {
         recordingPlayer.load (*reader, file.getFileName());
+        // Its spectrum once, here: level matching needs nothing more of it.
+        levelMatch.setRecordingSpectrum (recordingSpectrum (*reader));
+    }
 }
 
 SoundSource BandwrightAudioProcessor::freePlaySoundSource() const

@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "audio/LatestValue.h"
 #include "audio/EqVoice.h"
+#include "audio/LevelMatch.h"
 #include "audio/RecordingPlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -95,6 +96,8 @@ public:
     int getRecordingLoopLength() const { return recordingPlayer.getLoopLength(); }
     /** The voice the audio thread runs; read it only on that thread (tests read it between blocks). */
     const EqVoice& getVoice() const noexcept { return voice; }
+    /** What level matching knows of the sources (the host audio's estimate among them). */
+    LevelMatch& getLevelMatch() noexcept { return levelMatch; }
 
     /** The host parameters; nothing reads them (the game alone drives the filter). */
     juce::AudioProcessorValueTreeState apvts;
@@ -115,8 +118,11 @@ private:
         Kind kind = Kind::to;
         float gainDb = 0.0f;
         float frequencyHz = 125.0f;
+        float compensationDb = 0.0f; // level matching's gain at the target (0 dB when off)
     };
     void issueRamp (RampCommand::Kind, float gainDb, float frequencyHz);
+    /** Level matching's gain for a curve, computed here on the message thread. */
+    float compensationFor (float gainDb, float frequencyHz) const;
     void loadRecording (SoundSource);
 
     /** What the game asked to hear, handed to the audio thread whole. */
@@ -141,6 +147,7 @@ private:
     RecordingPlayer recordingPlayer; // decodes the recording once and plays it from memory
     juce::AudioFormatManager formatManager;
     EqVoice voice;
+    LevelMatch levelMatch;
 
     // A new ramp reaches the audio thread whole.
     LatestValue<RampCommand> rampMailbox;

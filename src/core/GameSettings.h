@@ -73,6 +73,9 @@ struct GameSettings
     Utils::RelaxedAtomic<float> outputGain { 0.8f };
     Utils::RelaxedAtomic<SoundSource> soundSource { SoundSource::PassThrough };
     Utils::RelaxedAtomic<bool> isPaused { false };
+    /** QUESTION and RESPONSE play as loud as BYPASS (a new ramp picks it up). Off by default;
+        the plug-in's state may save it from another thread. */
+    Utils::RelaxedAtomic<bool> levelMatch { false };
     int journeyLevel = -1;
     int correctCount = 0;
     int questionCount = 0;

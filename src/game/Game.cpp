@@ -67,6 +67,10 @@ Game::Game (BandwrightAudioProcessor& p)
 
     addAndMakeVisible (meter);
 
+    levelMatchToggle.setToggleState (settings.levelMatch, juce::dontSendNotification);
+    levelMatchToggle.onClick = [this] { levelMatchToggled(); };
+    addAndMakeVisible (levelMatchToggle);
+
     addAndMakeVisible (updateManager);
     updateManager.checkForUpdate (CheckForUpdateManager::serviceAddress (XmlPersistenceInterface::getInstance().properties.getUserSettings()));
 
@@ -130,9 +134,20 @@ void Game::resized()
     scoreLabel.setBounds (w - 365, 225, 150, 100);
     journeyButton.setBounds (w - 390, 100, 170, 40);
     profileButton.setBounds (w - 190, 100, 170, 40);
+    levelMatchToggle.setBounds (w - 390, 388, 170, 26);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
     overlays.layOut();
+}
+
+void Game::levelMatchToggled()
+{
+    settings.levelMatch = levelMatchToggle.getToggleState();
+    if (auto* preferences = XmlPersistenceInterface::getInstance().properties.getUserSettings())
+    {
+        preferences->setValue (LevelMatchToggle::preferenceKey, settings.levelMatch ? "1" : "0");
+        preferences->save();
+    }
 }
 
 //==============================================================================
@@ -301,6 +316,7 @@ bool Game::performOverlayKey (Overlay& top, const juce::KeyPress& key)
         case Command::gainUp:
         case Command::gainDown:
         case Command::pause:
+        case Command::levelMatch:
             break;
     }
     return false;
@@ -333,6 +349,9 @@ bool Game::performGameKey (const juce::KeyPress& key)
                 return false;
             stepSlider (userInputView.gainSlider, command == Command::gainUp ? 1 : -1);
             return true;
+        case Command::levelMatch:
+            levelMatchToggle.setToggleState (! levelMatchToggle.getToggleState(), juce::sendNotificationSync);
+            return true;
         case Command::back:
         case Command::scrollLeft:
         case Command::scrollRight:
@@ -360,4 +379,5 @@ void Game::setKeyTooltips()
     userInputView.submitButton.setTooltip (tooltip ("SUBMIT / NEXT QUESTION", isStandaloneApp ? "ENTER or SPACE" : "ENTER"));
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
+    levelMatchToggle.setTooltip (tooltip ("LEVEL MATCH: QUESTION AND RESPONSE AS LOUD AS BYPASS", "L"));
 }

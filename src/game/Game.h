@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "game/GameSettingsView.h"
+#include "game/LevelMatchToggle.h"
 #include "game/SessionTimer.h"
 #include "game/UserInputView.h"
 #include "journey/JourneyPage.h"
@@ -66,12 +67,16 @@ public:
     PageChangeButton profileButton { "MY PROFILE" };
     PageChangeButton journeyButton { "JOURNEY" };
     Gui::VerticalGradientMeter meter;
+    LevelMatchToggle levelMatchToggle;
     CheckForUpdateManager updateManager;
     juce::Label versionLabel;
 
     OverlayHost overlays { *this };
 
 private:
+    /** The level-match switch: takes effect at the next ramp; remembered for new instances. */
+    void levelMatchToggled();
+
     // GameSession::Listener
     void settingsApplied() override;
     void boardCleared() override;

@@ -31,6 +31,7 @@ Utils::QuestionData questionRecord (const GameSettings& s)
     q.correctQ = s.questionQ;
     q.userQ = s.responseQ;
     q.freqLevel = s.frequencyLevel;
+    q.levelMatch = s.levelMatch;
     return q;
 }
 

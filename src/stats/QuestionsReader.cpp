@@ -259,6 +259,8 @@ std::optional<std::vector<Utils::QuestionData>> readSimple (const char* begin, c
 
 std::vector<Utils::QuestionData> readAll (XmlPersistenceInterface& store)
 {
+    constexpr int lockWaitMilliseconds = 10;
+
     const auto file = store.getQuestionsFile();
     if (! file.existsAsFile())
         return {};
@@ -267,7 +269,11 @@ std::vector<Utils::QuestionData> readAll (XmlPersistenceInterface& store)
     {
         // The store's own readers hold the writers' lock, so a read never meets an append half
         // done; released before falling back to the store, which takes it itself.
-        ProgressFileLock lock (store.getDataFolder());
+        // The message thread waits only a moment; while another process holds the lock, the
+        // store's reader (which knows the answers still waiting for it) answers instead.
+        ProgressFileLock lock (store.getDataFolder(), lockWaitMilliseconds);
+        if (! lock.isLocked())
+            return store.getQuestions();
         if (! file.loadFileAsData (bytes))
             return {};
     }

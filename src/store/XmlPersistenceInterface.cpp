@@ -734,6 +734,9 @@ std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::createQuestionElement
     e->setAttribute ("CorrectQ", question.correctQ);
     e->setAttribute ("UserQ", question.userQ);
     e->setAttribute ("FreqLevel", question.freqLevel);
+    // Only when on, so a record without it reads exactly as every earlier version wrote it.
+    if (question.levelMatch)
+        e->setAttribute ("LevelMatch", 1);
     return e;
 }
 
@@ -836,7 +839,8 @@ std::vector<Utils::QuestionData> XmlPersistenceInterface::getQuestions()
                                static_cast<float> (readDouble (*child, "UserGain")),
                                readInt (*child, "CorrectQ"),
                                readInt (*child, "UserQ"),
-                               readInt (*child, "FreqLevel") });
+                               readInt (*child, "FreqLevel"),
+                               readInt (*child, "LevelMatch") != 0 });
 
     return questions;
 }

@@ -120,7 +120,8 @@ public:
         False when it could not be written; the earlier sessions are then still in the file.
         A record waiting for the lock counts as written. */
     bool appendSession (const Utils::SessionData& session);
-    /** Appends a "Question" (CorrectFreq, UserFreq, CorrectGain, UserGain, CorrectQ, UserQ, FreqLevel) to "Questions.xml".
+    /** Appends a "Question" (CorrectFreq, UserFreq, CorrectGain, UserGain, CorrectQ, UserQ, FreqLevel,
+        and LevelMatch="1" when it was on) to "Questions.xml".
         False when it could not be written; the earlier questions are then still in the file. */
     bool appendQuestion (const Utils::QuestionData& question);
 

@@ -49,3 +49,10 @@ add_test(NAME standalone_response_edit
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_response_edit.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_response_edit PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# LEVEL MATCH switched by its key and a click: RESPONSE as loud as BYPASS with it, louder without;
+# the preference holds it across a restart.
+add_test(NAME standalone_level_match
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_level_match.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_level_match PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
