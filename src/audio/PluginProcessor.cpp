@@ -298,8 +298,7 @@ void BandwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destinati
 
 void BandwrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto before = PluginState::capture (gameSettings);
-    const auto result = PluginState::fromBinary (data, sizeInBytes, before);
+    const auto result = PluginState::fromBinary (data, sizeInBytes, PluginState::capture (gameSettings));
     if (! result.state.has_value())
     {
         // A newer version's or a damaged state: this instance keeps what it has.
@@ -308,10 +307,39 @@ void BandwrightAudioProcessor::setStateInformation (const void* data, int sizeIn
         return;
     }
 
+    // Hosts may restore from a background thread; the settings change on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        cancelPendingUpdate();
+        applyState (*result.state);
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        pendingState = std::make_unique<PluginState> (*result.state);
+    }
+    triggerAsyncUpdate();
+}
+
+void BandwrightAudioProcessor::handleAsyncUpdate()
+{
+    std::unique_ptr<PluginState> state;
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        state = std::move (pendingState);
+    }
+    if (state != nullptr)
+        applyState (*state);
+}
+
+void BandwrightAudioProcessor::applyState (const PluginState& state)
+{
     // The source changes through its command, which loads a recording and fades.
-    auto restored = *result.state;
-    restored.soundSource = before.soundSource;
+    const auto before = gameSettings.soundSource.load();
+    auto restored = state;
+    restored.soundSource = before;
     restored.applyTo (gameSettings);
-    if (result.state->soundSource != before.soundSource)
-        selectSource (result.state->soundSource);
+    if (state.soundSource != before)
+        selectSource (state.soundSource);
 }

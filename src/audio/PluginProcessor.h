@@ -14,11 +14,13 @@
 #include <memory>
 
 class QuitSignalHandler;
+struct PluginState;
 
 /** The plug-in instance: answers the host, runs the EQ voice and the chosen source on the audio
     thread, and takes the game's commands on the message thread. Commands reach the audio thread
     whole, through lock-free hand-offs; everything the audio thread works with is private. */
-class BandwrightAudioProcessor : public juce::AudioProcessor
+class BandwrightAudioProcessor : public juce::AudioProcessor,
+                                 private juce::AsyncUpdater
 {
 public:
     BandwrightAudioProcessor();
@@ -106,6 +108,13 @@ public:
     GameSettings gameSettings;
 
 private:
+    /** A state restored off the message thread waits here for the message thread to apply it:
+        the settings and the source commands belong to that thread. */
+    void applyState (const PluginState&);
+    void handleAsyncUpdate() override;
+    juce::CriticalSection pendingStateLock;
+    std::unique_ptr<PluginState> pendingState;
+
     /** One ramp command as the message thread hands it to the audio thread, whole. */
     struct RampCommand
     {

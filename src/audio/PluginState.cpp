@@ -11,6 +11,7 @@ constexpr const char* gainSettingAttribute = "GainSetting";
 constexpr const char* qSettingAttribute = "QSetting";
 constexpr const char* soundSourceAttribute = "SoundSource";
 constexpr const char* uiScaleAttribute = "UiScale";
+constexpr const char* levelMatchAttribute = "LevelMatch";
 
 // The framing JUCE's AudioProcessor::copyXmlToBinary uses (its magic number, the text's length,
 // the text, a zero byte), written here with juce_core alone so the reader can be fuzzed alone.
@@ -61,6 +62,7 @@ PluginState PluginState::capture (const GameSettings& settings)
     state.qSetting = settings.qSetting;
     state.soundSource = settings.soundSource.load();
     state.uiScale = settings.uiScale.load();
+    state.levelMatch = settings.levelMatch.load();
     return state;
 }
 
@@ -71,6 +73,7 @@ void PluginState::applyTo (GameSettings& settings) const
     settings.qSetting = qSetting;
     settings.soundSource = soundSource;
     settings.uiScale = uiScale;
+    settings.levelMatch = levelMatch;
 }
 
 std::unique_ptr<juce::XmlElement> PluginState::toXml() const
@@ -83,6 +86,7 @@ std::unique_ptr<juce::XmlElement> PluginState::toXml() const
     e->setAttribute (soundSourceAttribute, (int) soundSource);
     if (uiScale > 0.0f)
         e->setAttribute (uiScaleAttribute, (double) uiScale);
+    e->setAttribute (levelMatchAttribute, levelMatch ? "1" : "0");
     return e;
 }
 
@@ -113,6 +117,8 @@ PluginState::ReadResult PluginState::fromXml (const juce::XmlElement& e, const P
         if (std::isfinite (scale) && scale >= UiScale::smallest && scale <= UiScale::largest)
             state.uiScale = scale;
     }
+    if (auto v = readIndex (e, levelMatchAttribute, 0, 2))
+        state.levelMatch = *v == 1;
     return { state, {} };
 }
 

@@ -13,7 +13,7 @@
     from a newer version, or one that is damaged, is ignored.
 
     <BandwrightState Version="1" FrequencyLevel="1" GainSetting="6" QSetting="2"
-                     SoundSource="1" UiScale="1.5"/>
+                     SoundSource="1" UiScale="1.5" LevelMatch="1"/>
 
     Numbers are the vocabulary's stored values. A missing or out-of-range attribute leaves its
     setting as it is.
@@ -29,6 +29,7 @@ struct PluginState
     SoundSource soundSource = SoundSource::PassThrough;
     /** 0 when the instance has no scale of its own yet. */
     float uiScale = 0.0f;
+    bool levelMatch = false;
 
     /** The settings as they are now. */
     static PluginState capture (const GameSettings&);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ComponentTestHelpers.h"
 #include "audio/PluginProcessor.h"
 #include "audio/PluginState.h"
 #include "core/Utils.h"
+
+#include <thread>
 
 namespace
 {
@@ -37,6 +40,7 @@ void expectDefaults (const GameSettings& s)
     EXPECT_EQ (s.qSetting, Always1);
     EXPECT_EQ (s.soundSource.load(), SoundSource::PassThrough);
     EXPECT_EQ (s.uiScale.load(), 0.0f);
+    EXPECT_FALSE (s.levelMatch.load());
 }
 } // namespace
 
@@ -49,6 +53,7 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     saved.gameSettings.qSetting = QuizOneTwo;
     saved.gameSettings.soundSource = SoundSource::WhiteNoise;
     saved.gameSettings.uiScale = 1.5f;
+    saved.gameSettings.levelMatch = true;
     const auto block = stateOf (saved);
 
     BandwrightAudioProcessor reopened;
@@ -59,6 +64,7 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     EXPECT_EQ (s.qSetting, QuizOneTwo);
     EXPECT_EQ (s.soundSource.load(), SoundSource::WhiteNoise);
     EXPECT_FLOAT_EQ (s.uiScale.load(), 1.5f);
+    EXPECT_TRUE (s.levelMatch.load());
     EXPECT_EQ (stateOf (reopened), block);
 
     // The XML a later version extends: a versioned root, one attribute per setting.
@@ -67,6 +73,24 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     EXPECT_EQ (xml->getTagName(), "BandwrightState");
     EXPECT_EQ (xml->getIntAttribute ("Version"), 1);
     EXPECT_EQ (xml->getIntAttribute ("GainSetting"), (int) G6or3dbBoostCut);
+}
+
+// A host restoring from a background thread: the settings change later, on the message thread.
+TEST (PluginStateRestore, FromABackgroundThreadLandsOnTheMessageThread)
+{
+    BandwrightAudioProcessor saved;
+    saved.gameSettings.frequencyLevel = 2;
+    saved.gameSettings.soundSource = SoundSource::WhiteNoise;
+    const auto block = stateOf (saved);
+
+    BandwrightAudioProcessor reopened;
+    std::thread hostThread ([&] { setState (reopened, block); });
+    hostThread.join();
+    EXPECT_EQ (reopened.gameSettings.frequencyLevel, 0);
+
+    ComponentTest::pumpMessages();
+    EXPECT_EQ (reopened.gameSettings.frequencyLevel, 2);
+    EXPECT_EQ (reopened.gameSettings.soundSource.load(), SoundSource::WhiteNoise);
 }
 
 // States the instance cannot use leave it as it was; only real problems are logged.
