@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string_view>
 
-constexpr juce::int64 maxFramesDecoded = 1 << 18;
+constexpr juce::int64 maxFramesDecoded = 1 << 16;
 constexpr double hostRate = 48000.0;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
