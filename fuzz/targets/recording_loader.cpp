@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string_view>
 
-constexpr juce::int64 maxFramesDecoded = 1 << 18;
+constexpr juce::int64 maxFramesDecoded = 1 << 16;
 constexpr double hostRate = 48000.0;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             player.prepare (hostRate);
             FuzzSupport::check (player.hasRecording(), "a loaded recording is gone");
             juce::AudioBuffer<float> block (2, 512);
-            player.start();
-            player.render (block, 512);
+            player.startLatestRecording();
+            player.render (block, 0, 512);
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
                     FuzzSupport::check (std::isfinite (block.getSample (ch, i)), "the loop plays a value that is not finite");

@@ -196,12 +196,13 @@ TEST (Loader, NotFiniteSamplesOfAFloatFilePlayAsSilence)
     RecordingPlayer player;
     player.prepare (48000.0);
     ASSERT_TRUE (player.load (*reader, "float.wav"));
+    player.startLatestRecording();
 
     juce::AudioBuffer<float> block (2, 512);
     float peak = 0.0f;
     for (int n = 0; n < 2; ++n)
     {
-        player.render (block, 512);
+        player.render (block, 0, 512);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 512; ++i)
             {
