@@ -198,7 +198,10 @@ void XmlPersistenceInterface::initProperties()
     if (file.existsAsFile() && file.loadFileAsData (bytes)
         && (! XmlReadingRules::isStrictUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
             || XmlReadingRules::wouldHangTheParser (XmlReadingRules::textFromBytes (bytes.getData(), bytes.getSize()))))
-        AtomicFileWriter::moveAside (file);
+    {
+        if (AtomicFileWriter::keepAside (file) != juce::File())
+            file.deleteFile();
+    }
 
     properties.setStorageParameters (options);
     attachPreferences();
