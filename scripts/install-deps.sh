@@ -10,6 +10,8 @@ PACKAGES=(
   libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # importing the user's own files (gapless MP3, loudness)
+  libmpg123-dev libebur128-dev
   # hosts and display for tests
   xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
   # the desktop entry's check
@@ -18,6 +20,8 @@ PACKAGES=(
   librsvg2-bin fontconfig python3-fonttools python3-brotli
   # recordings
   fluidsynth fluid-soundfont-gm musescore-general-soundfont sox
+  # MP3 fixtures for the import tests
+  libsox-fmt-mp3
 )
 
 missing=()

@@ -22,12 +22,21 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
     rightChain.reset();
 
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
+    audioFileLoader.onLoaded = [this] (AudioFileLoader::Loaded& loaded) { audioFileLoaded (loaded); };
 
     if (wrapperType == wrapperType_Standalone)
     {
         // The standalone app mutes its input against feedback: start on a sound of our own.
         gameSettings.soundSource = freePlaySoundSource();
         loadSoundSource();
+
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+        {
+            // "Bandwright song.flac", and a file manager's "Open with": the file plays once ready.
+            const auto arguments = app->getCommandLineParameterArray();
+            if (! arguments.isEmpty() && ! arguments[0].startsWith ("-"))
+                openAudioFile (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0].unquoted()));
+        }
 
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
             quitSignalHandler = std::make_unique<QuitSignalHandler> (&QuitSignalHandler::requestApplicationQuit);
@@ -285,6 +294,16 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
 
 void BandwrightAudioProcessor::loadSoundSource()
 {
+    if (gameSettings.soundSource.load() == UserFile)
+    {
+        // The imported loop is kept while nothing else replaced it; otherwise it is read again.
+        if (! userFileLoaded && ! audioFileLoader.isLoading() && audioFile != juce::File())
+            openAudioFile (audioFile);
+        return;
+    }
+
+    audioFileLoader.cancel();
+    userFileLoaded = false;
     transportSource.clear();
 
     const auto file = getRecordingFile (gameSettings.soundSource.load());
@@ -313,8 +332,63 @@ void BandwrightAudioProcessor::loadSoundSource()
 
 SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
 {
+    // A file the user opened stays their free-play sound (a journey level plays its own).
+    if (audioFile != juce::File())
+        return UserFile;
     if (wrapperType != wrapperType_Standalone)
         return PassThrough;
 
     return getRecordingFile (FullMix1).existsAsFile() ? FullMix1 : WhiteNoise;
+}
+
+void BandwrightAudioProcessor::openAudioFile (const juce::File& file)
+{
+    // Before the host prepares, the standalone app's usual rate; the player converts if it differs.
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    audioFileLoader.load (file, rate);
+}
+
+float BandwrightAudioProcessor::getAudioFileProgress() const
+{
+    return audioFileLoader.isLoading() ? audioFileLoader.getProgress() : -1.0f;
+}
+
+void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
+{
+    auto& result = loaded.result;
+    juce::String message;
+    if (result.ok() && gameSettings.journeyLevel >= 0)
+    {
+        // A level started while the file was read: the level keeps its own source.
+        message = AudioFileImport::cannotPlayMessage (loaded.file, "a journey level is running; your own files play in free play");
+    }
+    else if (result.ok())
+    {
+        transportSource.adopt (std::move (loaded.copy), std::move (result.audio), result.sampleRate, loaded.file.getFileName());
+        audioFile = loaded.file;
+        userFileLoaded = true;
+        gameSettings.soundSource = UserFile;
+        if (gameSettings.isPaused.load())
+            transportSource.stop();
+        if (result.truncated)
+            message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "
+                      + loaded.file.getFileName() + ": the rest does not fit in memory";
+        LogManager::getInstance().log ("Opened " + loaded.file.getFullPathName() + " (gain "
+                                       + juce::String (result.gainDb, 1) + " dB)");
+    }
+    else
+    {
+        message = result.error;
+        LogManager::getInstance().log (message);
+        if (gameSettings.soundSource.load() == UserFile && ! userFileLoaded)
+        {
+            // The remembered file has gone: back to the sound the game starts on.
+            audioFile = juce::File();
+            gameSettings.soundSource = freePlaySoundSource();
+            loadSoundSource();
+        }
+    }
+
+    if (onAudioFileResult)
+        onAudioFileResult (loaded.file, message);
 }

@@ -32,6 +32,11 @@ public:
         Returns false, leaving no recording, when the reader holds no audio. */
     bool load (juce::AudioFormatReader& reader, const juce::String& name);
 
+    /** Takes over a loop prepared elsewhere (an imported file): two copies of the same audio
+        at the given rate, one kept for a later change of the host's rate and one played, so
+        nothing is decoded or copied here. Starts it looping from its start. */
+    void adopt (juce::AudioBuffer<float>&& kept, juce::AudioBuffer<float>&& played, double rate, const juce::String& name);
+
     /** Removes the recording: the loop falls silent. */
     void clear();
 

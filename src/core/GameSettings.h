@@ -106,7 +106,8 @@ enum SoundSource : std::int32_t
     VoiceGefell,
     VoiceKM184,
     VoiceSM57,
-    VoiceSM7
+    VoiceSM7,
+    UserFile // an audio file of the user's own, opened in free play
 };
 
 enum playbackState : std::int32_t
@@ -153,7 +154,7 @@ namespace GameVocabulary
 {
 constexpr int numGainSettings = 18;
 constexpr int numQSettings = 3;
-constexpr int numSoundSources = 67;
+constexpr int numSoundSources = 68;
 constexpr int numFrequencyLevels = 3;
 
 const char* frequencyLevelMenuText (int level);

@@ -64,6 +64,7 @@ Game::Game (BandwrightAudioProcessor& p)
     addAndMakeVisible (journeyButton);
 
     addAndMakeVisible (meter);
+    addAudioFileOpener();
 
     startCountdownOrTour();
 
@@ -113,6 +114,8 @@ void Game::resized()
     tutorial.setBounds (0, 0, w, h);
     afkPopup.setBounds (0, 0, w, h);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
+    if (audioFileOpener != nullptr)
+        audioFileOpener->setBounds (30, 143, 590, 16); // under the settings bar's menus
 
     for (auto* overlay : std::initializer_list<juce::Component*> { &postLevelReport, &preLevelTutorial, journeyPage.get() })
         if (overlay != nullptr)
@@ -666,4 +669,19 @@ void Game::releaseClosedProfile()
 {
     if (statsPage != nullptr && statsPage->getParentComponent() == nullptr)
         statsPage.reset();
+}
+
+void Game::addAudioFileOpener()
+{
+    audioFileOpener = std::make_unique<AudioFileOpener> (processor, persistence->properties.getUserSettings(), settings->journeyLevel);
+    addAndMakeVisible (*audioFileOpener);
+    gameSettingsView.onOpenAudioFile = [this] { audioFileOpener->chooseFile(); };
+    gameSettingsView.onRecentFileChosen = [this] (const juce::File& file) { audioFileOpener->open (file); };
+    audioFileOpener->onRecentFilesChanged = [this] { gameSettingsView.setRecentFiles (audioFileOpener->recentFiles()); };
+    gameSettingsView.setRecentFiles (audioFileOpener->recentFiles());
+}
+
+void Game::openAudioFile (const juce::File& file)
+{
+    audioFileOpener->open (file);
 }

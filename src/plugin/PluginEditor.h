@@ -6,7 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class BandwrightAudioProcessorEditor : public juce::AudioProcessorEditor
+class BandwrightAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
 {
 public:
     static constexpr int editorWidth = 1043;
@@ -28,11 +28,21 @@ public:
 
     Game& getGame() noexcept { return game; }
 
+    /** An audio file dropped on the window plays as the free-play source; while one is dragged
+        over, the window's edge lights up to say it will take it. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray&, int, int) override;
+    void fileDragExit (const juce::StringArray&) override;
+    void filesDropped (const juce::StringArray& files, int, int) override;
+    void paintOverChildren (juce::Graphics&) override;
+    bool isShowingDropTarget() const noexcept { return dropHighlighted; }
+
 private:
     BandwrightAudioProcessor& processorRef;
     Game game;
     TooltipLookAndFeel tooltipLookAndFeel;
     juce::TooltipWindow tooltipWindow { this, tooltipDelayMs };
+    bool dropHighlighted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessorEditor)
 };
