@@ -176,7 +176,7 @@ void BM_ChooseRecording (benchmark::State& state)
     {
         menu.setSelectedId (16, juce::sendNotificationSync); // drums ▸ Basic ▸ SM57: loads the file
         state.PauseTiming();
-        if (! game->processor.transportSource.isPlaying())
+        if (! game->processor.isRecordingPlaying())
         {
             state.SkipWithError ("the recording did not start");
             break;
@@ -196,7 +196,7 @@ void BM_LeaveRecording (benchmark::State& state)
         state.PauseTiming();
         menu.setSelectedId (16, juce::sendNotificationSync);
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
-        if (! game->processor.transportSource.isPlaying())
+        if (! game->processor.isRecordingPlaying())
         {
             state.SkipWithError ("the recording did not start");
             break;

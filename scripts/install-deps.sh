@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # importing the user's own files (gapless MP3, loudness)
   libmpg123-dev libebur128-dev
+  # the reference resampler the loop resampler is measured against (tests only)
+  libsoxr-dev
   # hosts and display for tests
   xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
   # the desktop entry's check

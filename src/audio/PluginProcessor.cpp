@@ -4,6 +4,7 @@
 #include "core/Utils.h"
 
 #include <cmath>
+#include <utility>
 
 BandwrightAudioProcessor::BandwrightAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -13,22 +14,13 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 {
     formatManager.registerBasicFormats();
 
-    // Start both filters flat with second-order peak coefficients, so that the audio thread
-    // only ever overwrites coefficient storage of the size it already has.
-    const auto flat = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (44100.0, 125.0f, filterQ, 1.0f);
-    leftChain.get<0>().coefficients = new juce::dsp::IIR::Coefficients<float> (flat);
-    rightChain.get<0>().coefficients = new juce::dsp::IIR::Coefficients<float> (flat);
-    leftChain.reset();
-    rightChain.reset();
-
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
     audioFileLoader.onLoaded = [this] (AudioFileLoader::Loaded& loaded) { audioFileLoaded (loaded); };
 
     if (wrapperType == wrapperType_Standalone)
     {
         // The standalone app mutes its input against feedback: start on a sound of our own.
-        gameSettings.soundSource = freePlaySoundSource();
-        loadSoundSource();
+        selectSource (freePlaySoundSource());
 
         if (auto* app = juce::JUCEApplicationBase::getInstance())
         {
@@ -60,12 +52,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::cr
     return layout;
 }
 
-void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int)
+bool BandwrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto servable = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+    return layouts.inputBuses.size() == 1 && layouts.outputBuses.size() == 1
+           && servable (layouts.getMainInputChannelSet()) && servable (layouts.getMainOutputChannelSet());
+}
+
+void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     // A new rate converts the kept recording again, here and not on the audio thread.
-    transportSource.prepare (sampleRate);
-    leftChain.reset();
-    rightChain.reset();
+    recordingPlayer.prepare (sampleRate);
+    voice.prepare (sampleRate, samplesPerBlock);
+    voice.reset();
+    fadeSamples = juce::jmax (1, (int) std::lround (sampleRate * fadeSeconds));
 }
 
 void BandwrightAudioProcessor::releaseResources()
@@ -73,11 +76,45 @@ void BandwrightAudioProcessor::releaseResources()
     // Keep the loaded recording: after the next prepareToPlay the loop plays on.
 }
 
-void BandwrightAudioProcessor::applyPeakCoefficients (FilterChain& chain, double sampleRate, float frequency, float gainFactor)
+BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Playback& playback) noexcept
 {
-    // The array form computes the cookbook coefficients without allocating; assigning them
-    // reuses the existing coefficient storage.
-    *chain.get<0>().coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (sampleRate, frequency, filterQ, gainFactor);
+    if (playback.source == PassThrough)
+        return Content::hostInput;
+    if (playback.source == WhiteNoise)
+        return playback.paused ? Content::hostInputUntouched : Content::noise;
+    return playback.paused ? Content::silence : Content::recording;
+}
+
+bool BandwrightAudioProcessor::sameContent (const Playback& a, const Playback& b) noexcept
+{
+    return a.source == b.source && a.take == b.take && contentOf (a) == contentOf (b);
+}
+
+void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& buffer, int start, int num) noexcept
+{
+    const auto channels = juce::jmin (buffer.getNumChannels(), EqVoice::maxChannels);
+    switch (content)
+    {
+        case Content::noise:     voice.fillWithNoise (buffer, start, num); break;
+        case Content::recording: recordingPlayer.render (buffer, start, num); break;
+        case Content::silence:
+            for (int ch = 0; ch < channels; ++ch)
+                buffer.clear (ch, start, num);
+            break;
+        case Content::hostInput:
+        case Content::hostInputUntouched:
+            // A mono input plays on both sides of a stereo output.
+            if (getTotalNumInputChannels() == 1 && channels == 2)
+                buffer.copyFrom (1, start, buffer, 0, start, num);
+            break;
+    }
+
+    // A mono output gets both sides of a stereo input or recording.
+    if (getTotalNumOutputChannels() == 1 && channels == 2 && content != Content::noise && content != Content::silence)
+    {
+        buffer.addFrom (0, start, buffer, 1, start, num);
+        buffer.applyGain (0, start, num, 0.5f);
+    }
 }
 
 void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -90,124 +127,87 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (auto ch = getTotalNumInputChannels(); ch < numChannels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    const auto source = gameSettings.soundSource.load();
-    if (source == WhiteNoise)
+    RampCommand command;
+    if (rampMailbox.read (command))
     {
-        if (gameSettings.isPaused)
-            return;
-
-        auto* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
-        auto* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-        for (int i = 0; i < numSamples; ++i)
+        switch (command.kind)
         {
-            // Centred on zero so that pausing and resuming never jumps by a DC offset.
-            if (left != nullptr)
-                left[i] = noiseRandom.nextFloat() - 0.5f;
-            if (right != nullptr)
-                right[i] = noiseRandom.nextFloat() - 0.5f;
-        }
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.applyGain (ch, 0, numSamples, whiteNoiseScale);
-    }
-    else if (source != PassThrough)
-    {
-        transportSource.render (buffer, numSamples);
-    }
-
-    const auto sampleRate = getSampleRate();
-    if (sampleRate > 0.0)
-    {
-        advanceRamp (sampleRate);
-        const float gain = currentGainDb;
-
-        const float factor = gain > gainFloorDb ? std::pow (10.0f, gain / 20.0f) : 0.0f;
-        // Whole hertz as the game asks; kept below Nyquist so a low host rate cannot make the filter unstable.
-        const auto nyquistLimit = static_cast<float> (sampleRate * 0.499);
-        const auto frequency = juce::jlimit (1.0f, nyquistLimit, static_cast<float> (static_cast<int> (currentFrequency.load())));
-
-        applyPeakCoefficients (leftChain, sampleRate, frequency, factor);
-        if (numChannels >= 2)
-            applyPeakCoefficients (rightChain, sampleRate, frequency, factor);
-    }
-
-    if (numChannels >= 1 && numSamples > 0)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        auto left = block.getSingleChannelBlock (0);
-        leftChain.process (juce::dsp::ProcessContextReplacing<float> (left));
-        if (numChannels >= 2)
-        {
-            auto right = block.getSingleChannelBlock (1);
-            rightChain.process (juce::dsp::ProcessContextReplacing<float> (right));
+            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz); break;
+            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz); break;
         }
     }
+    voice.setOutputGain (gameSettings.outputGain);
 
-    const float gainFactor = gameSettings.outputGain;
-    for (int ch = 0; ch < numChannels; ++ch)
-        buffer.applyGain (ch, 0, numSamples, gainFactor);
+    Playback incoming;
+    if (playbackMailbox.read (incoming))
+        wanted = incoming;
 
-    float level = gainFloorDb;
-    if (numSamples >= 1 && numChannels >= 1)
+    const auto fadedChannels = juce::jmin (numChannels, EqVoice::maxChannels);
+    const auto step = 1.0f / (float) fadeSamples;
+    bool measured = false;
+    int position = 0;
+    while (position < numSamples)
     {
-        const auto* data = buffer.getReadPointer (0);
-        double sum = 0.0;
-        for (int i = 0; i < numSamples; ++i)
-            sum += static_cast<double> (data[i]) * static_cast<double> (data[i]);
-        const auto rms = std::sqrt (sum / numSamples);
-        if (rms > 0.0)
-            level = juce::jmax (gainFloorDb, static_cast<float> (20.0 * std::log10 (rms)));
+        // The old content leaves once it has faded out (at once when it is silence).
+        if (! sameContent (heard, wanted) && (fadeLevel <= 0.0f || contentOf (heard) == Content::silence))
+        {
+            const auto newSource = heard.source != wanted.source || heard.take != wanted.take;
+            heard = wanted;
+            fadeLevel = 0.0f;
+            if (newSource)
+                recordingPlayer.startLatestRecording(); // the new recording from its start, or none
+            if (contentOf (heard) == Content::hostInputUntouched)
+                voice.reset(); // the noise's tail must not come back on resuming
+        }
+
+        const auto content = contentOf (heard);
+        const auto target = sameContent (heard, wanted) && content != Content::silence ? 1.0f : 0.0f;
+        auto length = numSamples - position;
+        if (! juce::exactlyEqual (fadeLevel, target))
+            length = juce::jmin (length, juce::jmax (1, (int) std::ceil (std::abs (target - fadeLevel) / step)));
+
+        fill (content, buffer, position, length);
+
+        const auto next = target > fadeLevel ? juce::jmin (target, fadeLevel + step * (float) length)
+                                             : juce::jmax (target, fadeLevel - step * (float) length);
+        if (! juce::exactlyEqual (fadeLevel, 1.0f) || ! juce::exactlyEqual (next, 1.0f))
+            for (int ch = 0; ch < fadedChannels; ++ch)
+                buffer.applyGainRamp (ch, position, length, fadeLevel, next);
+        fadeLevel = next;
+
+        // Paused noise hands the host's audio on as it came: no filter, no gain, no meter.
+        if (content != Content::hostInputUntouched)
+        {
+            voice.process (buffer, position, length);
+            measured = true;
+        }
+        position += length;
     }
-    outputLevelDb = level;
+
+    if (measured)
+        outputLevelDb = voice.getLevelDb();
 }
 
-void BandwrightAudioProcessor::advanceRamp (double sampleRate)
+void BandwrightAudioProcessor::issueRamp (RampCommand::Kind kind, float gainDb, float frequencyHz)
 {
-    Ramp incoming;
-    if (rampMailbox.read (incoming))
-    {
-        rampProgress.ramp = incoming;
-        rampProgress.elapsedSeconds = 0.0f;
-    }
-
-    // The ramp advances by the prepared block size, as the host promised to deliver.
-    rampProgress.elapsedSeconds += static_cast<float> (static_cast<double> (getBlockSize()) / sampleRate);
-    const auto& ramp = rampProgress.ramp;
-    const float elapsed = rampProgress.elapsedSeconds;
-    const float p = juce::jmin (1.0f, elapsed / rampLengthSeconds);
-    float gain;
-    if (elapsed <= rampLengthSeconds / 2.0f)
-    {
-        gain = ramp.startGainDb * (1.0f - 2.0f * p);
-    }
-    else
-    {
-        currentFrequency = ramp.targetFrequency;
-        gain = ramp.targetGainDb * (2.0f * p - 1.0f);
-    }
-    currentGainDb = gain;
-}
-
-void BandwrightAudioProcessor::issueRamp (float startGainDb, float targetGainDb, float targetFrequency)
-{
-    rampStartGainDb = startGainDb;
-    rampTargetGainDb = targetGainDb;
-    rampTargetFrequency = targetFrequency;
-    rampMailbox.write ({ ++rampsIssued, startGainDb, targetGainDb, targetFrequency });
+    lastTargetFrequency = frequencyHz;
+    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz });
 }
 
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
 {
-    issueRamp (currentGainDb.load(), gainDb, frequencyHz);
+    issueRamp (RampCommand::Kind::to, gainDb, frequencyHz);
 }
 
 void BandwrightAudioProcessor::rampToFlat()
 {
-    issueRamp (currentGainDb.load(), 0.0f, rampTargetFrequency.load());
+    // The centre the last command named, even if the audio thread skipped that command.
+    issueRamp (RampCommand::Kind::to, 0.0f, lastTargetFrequency);
 }
 
 void BandwrightAudioProcessor::retargetRamp (float gainDb, float frequencyHz)
 {
-    issueRamp (rampStartGainDb.load(), gainDb, frequencyHz);
+    issueRamp (RampCommand::Kind::retarget, gainDb, frequencyHz);
 }
 
 juce::String BandwrightAudioProcessor::getRecordingFileName (int value)
@@ -292,42 +292,55 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
     return Utils::recordingsFolder().getChildFile (name);
 }
 
-void BandwrightAudioProcessor::loadSoundSource()
+void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
 {
-    if (gameSettings.soundSource.load() == UserFile)
+    if (source == UserFile)
     {
-        // The imported loop is kept while nothing else replaced it; otherwise it is read again.
-        if (! userFileLoaded && ! audioFileLoader.isLoading() && audioFile != juce::File())
-            openAudioFile (audioFile);
-        return;
+        // The imported loop is kept while nothing else replaced it; otherwise it is read again,
+        // and what is heard plays on until it is ready.
+        if (! userFileLoaded)
+        {
+            if (! audioFileLoader.isLoading() && audioFile != juce::File())
+            {
+                openAudioFile (audioFile);
+                restoringAudioFile = true;
+            }
+            requested.paused = paused;
+            gameSettings.isPaused = paused;
+            playbackMailbox.write (requested);
+            return;
+        }
     }
+    else if (source != requested.source)
+    {
+        audioFileLoader.cancel();
+        userFileLoaded = false;
+        loadRecording (source);
+    }
+    requested = { source, paused, requested.take };
+    gameSettings.soundSource = source;
+    gameSettings.isPaused = paused;
+    playbackMailbox.write (requested);
+}
 
-    audioFileLoader.cancel();
-    userFileLoaded = false;
-    transportSource.clear();
+void BandwrightAudioProcessor::setPaused (bool paused)
+{
+    requested.paused = paused;
+    gameSettings.isPaused = paused;
+    playbackMailbox.write (requested);
+}
 
-    const auto file = getRecordingFile (gameSettings.soundSource.load());
+void BandwrightAudioProcessor::loadRecording (SoundSource source)
+{
+    recordingPlayer.clear();
+
+    const auto file = getRecordingFile (source);
     if (file == juce::File() || ! file.existsAsFile())
         return;
 
-    for (int i = 0; i < formatManager.getNumKnownFormats(); ++i)
-    {
-        auto* format = formatManager.getKnownFormat (i);
-        if (! format->canHandleFile (file))
-            continue;
-
-        auto stream = std::make_unique<juce::FileInputStream> (file);
-        if (! stream->openedOk())
-            continue;
-
-        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
-        if (reader == nullptr)
-            continue;
-
-        // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
-        transportSource.load (*reader, file.getFileName());
-        return;
-    }
+    // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
+    if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
+        recordingPlayer.load (*reader, file.getFileName());
 }
 
 SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
@@ -345,6 +358,7 @@ void BandwrightAudioProcessor::openAudioFile (const juce::File& file)
 {
     // Before the host prepares, the standalone app's usual rate; the player converts if it differs.
     const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    restoringAudioFile = false;
     audioFileLoader.load (file, rate);
 }
 
@@ -355,6 +369,7 @@ float BandwrightAudioProcessor::getAudioFileProgress() const
 
 void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
 {
+    const auto restoring = std::exchange (restoringAudioFile, false);
     auto& result = loaded.result;
     juce::String message;
     if (result.ok() && gameSettings.journeyLevel >= 0)
@@ -364,12 +379,13 @@ void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
     }
     else if (result.ok())
     {
-        transportSource.adopt (std::move (loaded.copy), std::move (result.audio), result.sampleRate, loaded.file.getFileName());
+        recordingPlayer.adopt (std::move (loaded.copy), std::move (result.audio), result.sampleRate, loaded.file.getFileName());
         audioFile = loaded.file;
         userFileLoaded = true;
+        // A new take of the same source still fades over to the new file.
+        requested = { UserFile, requested.paused, requested.take + 1 };
         gameSettings.soundSource = UserFile;
-        if (gameSettings.isPaused.load())
-            transportSource.stop();
+        playbackMailbox.write (requested);
         if (result.truncated)
             message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "
                       + loaded.file.getFileName() + ": the rest does not fit in memory";
@@ -380,12 +396,11 @@ void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
     {
         message = result.error;
         LogManager::getInstance().log (message);
-        if (gameSettings.soundSource.load() == UserFile && ! userFileLoaded)
+        if (restoring)
         {
             // The remembered file has gone: back to the sound the game starts on.
             audioFile = juce::File();
-            gameSettings.soundSource = freePlaySoundSource();
-            loadSoundSource();
+            selectSource (freePlaySoundSource(), requested.paused);
         }
     }
 

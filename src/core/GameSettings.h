@@ -119,8 +119,9 @@ enum playbackState : std::int32_t
 
 /** The state of the running game, shared by the user interface and the processor.
 
-    Everything is read and written on the message thread, except the three fields the
-    audio thread reads (soundSource, isPaused, outputGain), which are relaxed atomics.
+    Everything is read and written on the message thread, except outputGain, which the audio
+    thread reads. soundSource and isPaused are written by the processor's commands
+    (selectSource, setPaused), which hand them to the audio thread themselves.
 */
 struct GameSettings
 {

@@ -196,28 +196,13 @@ void Game::responseChanged()
 
 void Game::pauseToggled (bool paused)
 {
-    settings->isPaused = paused;
-
-    // White noise reads isPaused on the audio thread; recordings play through the transport.
-    if (settings->soundSource == WhiteNoise)
-        return;
-
-    if (paused && processor.transportSource.isPlaying())
-        processor.transportSource.stop();
-    else if (! paused && ! processor.transportSource.isPlaying())
-        processor.transportSource.start();
+    processor.setPaused (paused);
 }
 
 void Game::soundSourceChanged (SoundSource source)
 {
-    settings->isPaused = false;
     playbackControl.showPauseText();
-
-    if (source != settings->soundSource)
-    {
-        settings->soundSource = source;
-        processor.loadSoundSource();
-    }
+    processor.selectSource (source);
 }
 
 void Game::submitPressed (bool isSubmit)
@@ -308,14 +293,8 @@ void Game::returnToFreePlay (FreePlayReturn from)
 
     restartFreePlay();
 
-    settings->isPaused = false;
     playbackControl.showPauseText();
-
-    if (const auto freePlaySource = processor.freePlaySoundSource(); settings->soundSource != freePlaySource)
-    {
-        settings->soundSource = freePlaySource;
-        processor.loadSoundSource();
-    }
+    processor.selectSource (processor.freePlaySoundSource());
 
     zeroBoard();
     for (auto* menu : gameSettingsView.menus())
@@ -514,9 +493,7 @@ void Game::buildJourney()
 
 void Game::openJourney()
 {
-    settings->isPaused = true;
-    if (processor.transportSource.isPlaying())
-        processor.transportSource.stop();
+    processor.setPaused (true);
     settings->idleTicks = 0;
 
     sessionTimer.stopTimer();
@@ -568,16 +545,8 @@ void Game::startLevel (const LevelAttributes& level)
     settings->questionCount = 0;
     playbackControl.showPauseText();
 
-    if (level.soundSource != settings->soundSource)
-    {
-        settings->soundSource = level.soundSource;
-        processor.loadSoundSource();
-    }
-
-    if (processor.transportSource.isPlaying())
-        processor.transportSource.stop();
-
-    settings->isPaused = true;
+    // The level's recording waits, halted, behind its introduction.
+    processor.selectSource (level.soundSource, true);
     settings->frequencyLevel = level.freqLevel;
     settings->gainSetting = level.gainSetting;
     settings->qSetting = level.qSetting;
@@ -589,9 +558,7 @@ void Game::startLevelPlay()
     settings->idleTicks = 0;
     preLevelTutorial.setVisible (false);
 
-    if (! processor.transportSource.isPlaying())
-        processor.transportSource.start();
-    settings->isPaused = false;
+    processor.setPaused (false);
 
     // The countdown stays stopped: during a level the game timer's count closes the session.
     startTimer (SessionRules::gameTimerIntervalMs);
@@ -616,9 +583,7 @@ void Game::checkLevelEnd()
 
     stopTimer();
     postLevelReport.setVisible (true);
-    if (processor.transportSource.isPlaying())
-        processor.transportSource.stop();
-    settings->isPaused = true;
+    processor.setPaused (true);
     postLevelReport.configurePostLevelReport (level, passed, settings->questionCount, settings->correctCount);
 
     if (passed)
@@ -632,9 +597,7 @@ void Game::checkLevelEnd()
 
 void Game::openProfile()
 {
-    if (processor.transportSource.isPlaying())
-        processor.transportSource.stop();
-    settings->isPaused = true;
+    processor.setPaused (true);
 
     auto& log = LogManager::getInstance();
     log.log ("onStatsButtonClick");

@@ -427,8 +427,7 @@ TEST_F (ImportTest, TheProcessorPlaysTheFileOnlyOnceItIsReadyAndKeepsItsSoundOnA
 {
     TestSupport::ProcessorHarness h (48000.0, 480);
     auto& settings = h.processor.gameSettings;
-    settings.soundSource = WhiteNoise;
-    h.processor.loadSoundSource();
+    h.processor.selectSource (WhiteNoise);
 
     const auto tones = folder.getChildFile ("tones.wav");
     ASSERT_TRUE (writeAudioFile (tones, makeAudio (2.0, [] (int, int i) { return 0.3f * tone (440.0, i); })));
@@ -456,13 +455,11 @@ TEST_F (ImportTest, TheProcessorPlaysTheFileOnlyOnceItIsReadyAndKeepsItsSoundOnA
 
     // A level plays its own source; back in free play the song is read again, but it has moved:
     // the message, and the source the game starts on.
-    settings.soundSource = WhiteNoise;
-    h.processor.loadSoundSource();
+    h.processor.selectSource (WhiteNoise);
     ASSERT_TRUE (tones.moveFileTo (folder.getChildFile ("moved.wav")));
     std::optional<juce::String> message;
     h.processor.onAudioFileResult = [&] (const juce::File&, const juce::String& m) { message = m; };
-    settings.soundSource = h.processor.freePlaySoundSource();
-    h.processor.loadSoundSource();
+    h.processor.selectSource (h.processor.freePlaySoundSource());
     for (int i = 0; i < 2000 && ! message.has_value(); ++i)
         ComponentTest::pumpMessages (5);
     h.processor.onAudioFileResult = nullptr;

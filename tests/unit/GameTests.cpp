@@ -41,6 +41,16 @@ struct GameTest : public ::testing::Test
     void pressSubmit() { panel().buttonClicked (&panel().submitButton); }
     void press (PlaybackStateButton& b) { playback().buttonClicked (&b); }
 
+    /** The voice after a block with no samples, as hosts send: it has taken the latest ramp
+        command, and no time has passed. */
+    const EqVoice& voiceAfterAnEmptyBlock()
+    {
+        juce::AudioBuffer<float> empty (2, 0);
+        juce::MidiBuffer midi;
+        processor.processBlock (empty, midi);
+        return processor.getVoice();
+    }
+
     /** The fade runs on display refreshes, which a component off screen never gets: end it. */
     void finishVerdictFade()
     {
@@ -126,7 +136,7 @@ TEST_F (GameTest, FreshScreenLayoutAndTexts)
     EXPECT_EQ (settings().currentPlaybackState, bypass);
     EXPECT_EQ (settings().responseFrequency, currentSet().front());
     EXPECT_NE (std::find (currentSet().begin(), currentSet().end(), settings().questionFrequency), currentSet().end());
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), 0.0f);
 
     // Building the screen prepared the store.
     EXPECT_TRUE (XmlPersistenceInterface::getInstance().getLevelsFile().existsAsFile());
@@ -151,8 +161,8 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_EQ (settings().currentPlaybackState, question);
     EXPECT_TRUE (playback().questionButton.isSelected);
     EXPECT_FALSE (playback().bypassButton.isSelected);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), settings().questionGain);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().questionFrequency));
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), settings().questionGain);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetFrequency(), static_cast<float> (settings().questionFrequency));
 
     // Dial the right answer and submit.
     const auto asked = settings().questionFrequency;
@@ -188,7 +198,7 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_EQ (settings().currentPlaybackState, bypass);
     EXPECT_TRUE (playback().bypassButton.isSelected);
     EXPECT_FALSE (playback().questionButton.isSelected);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), 0.0f);
     EXPECT_FALSE (panel().frequencyMarkerShown);
     EXPECT_EQ (panel().submitButton.text, "SUBMIT RESPONSE");
     EXPECT_EQ (settings().responseFrequency, currentSet().front());
@@ -267,21 +277,30 @@ TEST_F (GameTest, GainAndQAreJudgedAndMarkedOnThePanel)
 
 TEST_F (GameTest, PlaybackPauseAndSourceHandlers)
 {
-    // In RESPONSE the filter follows the dial, keeping the ramp's start gain; elsewhere it does not.
+    // In RESPONSE the filter follows the dial; elsewhere it does not. The test plays the host.
+    const auto playAudio = [this]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 30; ++b) // 0.32 s: every ramp has finished
+            processor.processBlock (buffer, midi);
+    };
+    const auto& voice = processor.getVoice();
     press (playback().responseButton);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().responseFrequency));
-    processor.rampStartGainDb = 3.0f;
     dialFrequency (8000);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), 8000.0f);
-    EXPECT_EQ (processor.rampStartGainDb.load(), 3.0f);
+    playAudio();
+    EXPECT_EQ (voice.getFrequency(), 8000.0f);
+    EXPECT_EQ (voice.getGainDb(), settings().responseGain);
 
     press (playback().questionButton);
-    const auto questionTarget = processor.rampTargetFrequency.load();
     dialFrequency (125);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), questionTarget);
+    playAudio();
+    EXPECT_EQ (voice.getFrequency(), static_cast<float> (settings().questionFrequency));
+    EXPECT_EQ (voice.getGainDb(), settings().questionGain);
 
     press (playback().bypassButton);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    playAudio();
+    EXPECT_EQ (voice.getGainDb(), 0.0f);
 
     // A recording: pause halts the transport and resume continues it.
     juce::AudioBuffer<float> tone (2, 48000);
@@ -294,16 +313,16 @@ TEST_F (GameTest, PlaybackPauseAndSourceHandlers)
     choose (game->gameSettingsView.sourceMenu, 16); // drums ▸ Basic ▸ Dynamic - SM57
     EXPECT_EQ (settings().soundSource.load(), DrumsBasicSM57);
     EXPECT_FALSE (settings().isPaused.load());
-    EXPECT_TRUE (processor.transportSource.isPlaying());
+    EXPECT_TRUE (processor.isRecordingPlaying());
     EXPECT_TRUE (playback().pauseButton.isVisible());
 
     press (playback().pauseButton);
     EXPECT_TRUE (settings().isPaused.load());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_EQ (playback().pauseButton.getButtonText(), "RESUME");
     press (playback().pauseButton);
     EXPECT_FALSE (settings().isPaused.load());
-    EXPECT_TRUE (processor.transportSource.isPlaying());
+    EXPECT_TRUE (processor.isRecordingPlaying());
 
     // White noise pauses on the audio thread: the transport is left alone.
     choose (game->gameSettingsView.sourceMenu, 2);
@@ -562,13 +581,14 @@ TEST_F (GameTest, KeysPressTheSameControlsAsClicks)
         EXPECT_EQ (settings().idleTicks, 0);
         const auto expectedGain = row.state == question ? settings().questionGain
                                 : row.state == response ? settings().responseGain : 0.0f;
-        EXPECT_EQ (processor.rampTargetGainDb.load(), expectedGain) << row.key.getTextDescription();
+        EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), expectedGain) << row.key.getTextDescription();
         auto& lit = row.state == bypass ? playback().bypassButton : row.state == question ? playback().questionButton : playback().responseButton;
         EXPECT_TRUE (lit.isSelected) << row.key.getTextDescription();
     }
 
     // Keys the game does not use, and shortcuts with modifiers, go on to the host.
     for (const auto& unused : { juce::KeyPress ('x'), juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0),
+                                juce::KeyPress ('q', juce::ModifierKeys::altModifier, 0), juce::KeyPress ('1', juce::ModifierKeys::altModifier, 0),
                                 juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::spaceKey) })
         EXPECT_FALSE (game->keyPressed (unused)) << unused.getTextDescription();
     EXPECT_EQ (settings().questionCount, 0);

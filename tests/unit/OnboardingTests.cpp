@@ -308,7 +308,7 @@ TEST_F (OnboardingTest, InactivityPopupRisesAfterAMinuteAndResumesTheTimersOnly)
 
     // Playback is the user's: still paused.
     EXPECT_TRUE (settings().isPaused.load());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_EQ (game->playbackControl.pauseButton.getButtonText(), "RESUME");
 }
 

@@ -73,7 +73,7 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
         auto processor = makeProcessor (c.type);
         EXPECT_EQ (processor->freePlaySoundSource(), c.expected);
         EXPECT_EQ (processor->gameSettings.soundSource.load(), c.expected);
-        EXPECT_EQ (processor->transportSource.isPlaying(), c.expected == FullMix1);
+        EXPECT_EQ (processor->isRecordingPlaying(), c.expected == FullMix1);
         // Silence in, sound out: only pass-through stays silent.
         EXPECT_EQ (outputPeak (*processor) > 0.01f, c.expected != PassThrough);
 
@@ -83,7 +83,7 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
             game.soundSourceChanged (DrumsBasicSM57);
             game.returnToFreePlay (Game::FreePlayReturn::fromProfile);
             EXPECT_EQ (processor->gameSettings.soundSource.load(), c.expected);
-            EXPECT_EQ (processor->transportSource.isPlaying(), c.expected == FullMix1);
+            EXPECT_EQ (processor->isRecordingPlaying(), c.expected == FullMix1);
             EXPECT_EQ (game.playbackControl.pauseButton.isVisible(), c.expected != PassThrough);
         }
     }

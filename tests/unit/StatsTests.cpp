@@ -546,7 +546,7 @@ TEST_F (ProfileFromGameTest, OpensOverTheGameAndBackResumesIt)
     tone.clear();
     ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (DrumsBasicSM57), tone, 48000.0));
     game->soundSourceChanged (DrumsBasicSM57);
-    ASSERT_TRUE (processor.transportSource.isPlaying());
+    ASSERT_TRUE (processor.isRecordingPlaying());
     game->sessionTimer.setRemainingSeconds (250);
     settings.idleTicks = 7;
 
@@ -559,7 +559,7 @@ TEST_F (ProfileFromGameTest, OpensOverTheGameAndBackResumesIt)
     EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), page);
     EXPECT_EQ (page->getBounds(), game->getLocalBounds());
     EXPECT_TRUE (page->isVisible());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_TRUE (settings.isPaused.load());
     EXPECT_EQ (settings.idleTicks, 0);
     EXPECT_FALSE (game->isTimerRunning());
