@@ -22,8 +22,8 @@ PACKAGES=(
   librsvg2-bin fontconfig python3-fonttools python3-brotli
   # recordings
   fluidsynth fluid-soundfont-gm musescore-general-soundfont sox
-  # MP3 fixtures for the import tests
-  libsox-fmt-mp3
+  # MP3 fixtures with a gapless header for the import tests
+  lame
 )
 
 missing=()

@@ -59,7 +59,8 @@ bool writeWith (juce::AudioFormat& format, const juce::File& file, const juce::A
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
-/** Writes the audio in the format the file's extension names; MP3 through sox (LAME). */
+/** Writes the audio in the format the file's extension names; MP3 through the lame encoder,
+    which writes the gapless header (sox's MP3 output has none). */
 bool writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& audio)
 {
     const auto ext = file.getFileExtension().toLowerCase();
@@ -89,9 +90,9 @@ bool writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& aud
         juce::WavAudioFormat f;
         if (! writeWith (f, wav, audio, 16))
             return false;
-        juce::ChildProcess sox;
-        const auto started = sox.start (juce::StringArray { "sox", wav.getFullPathName(), "-C", "192", file.getFullPathName() });
-        const auto ok = started && sox.waitForProcessToFinish (60000) && sox.getExitCode() == 0;
+        juce::ChildProcess lame;
+        const auto started = lame.start (juce::StringArray { "lame", "--quiet", "-b", "192", wav.getFullPathName(), file.getFullPathName() });
+        const auto ok = started && lame.waitForProcessToFinish (60000) && lame.getExitCode() == 0;
         wav.deleteFile();
         return ok;
     }
@@ -309,8 +310,8 @@ TEST_F (ImportTest, LoudAndQuietFilesEndAtTheLoopsLoudnessUnderTheCeiling)
 
 TEST_F (ImportTest, TheLoopJoinsWithoutAStep)
 {
-    // A tone cut mid-cycle: played as it is, the loop would jump from its end to its start.
-    const auto audio = makeAudio (0.5, [] (int, int i) { return 0.5f * tone (437.0, i); });
+    // A tone cut at half a cycle: played as it is, the loop would jump from its lowest to its highest.
+    const auto audio = makeAudio (0.5, [] (int, int i) { return 0.5f * tone (437.0, i, juce::MathConstants<double>::halfPi); });
     const auto rawSeam = std::abs (audio.getSample (0, 0) - audio.getSample (0, audio.getNumSamples() - 1));
     const auto file = folder.getChildFile ("cut-tone.wav");
     ASSERT_TRUE (writeAudioFile (file, audio));
