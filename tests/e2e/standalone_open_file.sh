@@ -7,7 +7,7 @@
 # Usage: standalone_open_file.sh <standalone app> [screenshots folder]
 set -euo pipefail
 
-app="$1"
+app="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" # the app starts in other folders
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/standalone_lib.sh"
