@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -54,7 +54,14 @@ void run (benchmark::State& state, SoundSource source, int block = 512, bool ram
     juce::AudioBuffer<float> bareBuffer (buffer);
     juce::dsp::AudioBlock<float> bareBlock (bareBuffer);
 
-    using Clock = std::chrono::steady_clock;
+    // The thread's own CPU time: on a machine shared with other work, wall time mostly measures
+    // who else ran in between.
+    const auto now = []
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1.0e9 + (double) t.tv_nsec;
+    };
     double processNs = 0.0, bareNs = 0.0;
     bool up = false;
     for (auto _ : state)
@@ -66,20 +73,20 @@ void run (benchmark::State& state, SoundSource source, int block = 512, bool ram
             up = ! up;
             processor.rampTo (up ? 12.0f : -12.0f, up ? 2000.0f : 1000.0f);
         }
-        const auto t0 = Clock::now();
+        const auto t0 = now();
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        const auto t1 = Clock::now();
+        const auto t1 = now();
         auto l = bareBlock.getSingleChannelBlock (0);
         auto rr = bareBlock.getSingleChannelBlock (1);
         left.process (juce::dsp::ProcessContextReplacing<float> (l));
         right.process (juce::dsp::ProcessContextReplacing<float> (rr));
         benchmark::DoNotOptimize (bareBuffer.getReadPointer (0));
-        const auto t2 = Clock::now();
+        const auto t2 = now();
 
-        const auto p = std::chrono::duration<double, std::nano> (t1 - t0).count();
+        const auto p = t1 - t0;
         processNs += p;
-        bareNs += std::chrono::duration<double, std::nano> (t2 - t1).count();
+        bareNs += t2 - t1;
         state.SetIterationTime (p * 1.0e-9);
     }
 

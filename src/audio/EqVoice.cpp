@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -177,8 +179,14 @@ void EqVoice::fillWithNoise (juce::AudioBuffer<float>& buffer, int startSample, 
     // Eight independent xorshift generators side by side: the same flat spectrum and zero mean
     // as one, at a fraction of the cost, since the lanes run in parallel.
     constexpr float scale = whiteNoiseScale * 0.5f / 2147483648.0f;
-    const auto channels = juce::jmin (buffer.getNumChannels(), maxChannels);
     constexpr int lanes = (int) std::tuple_size_v<decltype (noiseLanes)>;
+    const auto channels = juce::jmin (buffer.getNumChannels(), maxChannels);
+
+    // The lanes live in locals while they run and write through an aligned local, so the
+    // compiler keeps them in vector registers.
+    alignas (32) std::uint32_t state[lanes];
+    alignas (32) float values[lanes];
+    std::copy (noiseLanes.begin(), noiseLanes.end(), state);
     for (int ch = 0; ch < channels; ++ch)
     {
         auto* out = buffer.getWritePointer (ch, startSample);
@@ -187,24 +195,26 @@ void EqVoice::fillWithNoise (juce::AudioBuffer<float>& buffer, int startSample, 
         {
             for (int k = 0; k < lanes; ++k)
             {
-                auto x = noiseLanes[(size_t) k];
+                auto x = state[k];
                 x ^= x << 13;
                 x ^= x >> 17;
                 x ^= x << 5;
-                noiseLanes[(size_t) k] = x;
-                out[i + k] = (float) (std::int32_t) x * scale;
+                state[k] = x;
+                values[k] = (float) (std::int32_t) x * scale;
             }
+            std::memcpy (out + i, values, sizeof (values));
         }
         for (int k = 0; i < numSamples; ++i, ++k)
         {
-            auto x = noiseLanes[(size_t) k];
+            auto x = state[k];
             x ^= x << 13;
             x ^= x >> 17;
             x ^= x << 5;
-            noiseLanes[(size_t) k] = x;
+            state[k] = x;
             out[i] = (float) (std::int32_t) x * scale;
         }
     }
+    std::copy (state, state + lanes, noiseLanes.begin());
 }
 
 void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
@@ -257,5 +267,7 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
     for (int ch = 0; ch < channels; ++ch)
         buffer.applyGain (ch, startSample, numSamples, outputGain);
 
-    levelDb = juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, startSample, numSamples), gainFloorDb);
+    // Samples too loud for their squares to fit a float read as the loudest level a float holds.
+    const auto rms = buffer.getRMSLevel (0, startSample, numSamples);
+    levelDb = juce::Decibels::gainToDecibels (std::isfinite (rms) ? rms : std::numeric_limits<float>::max(), gainFloorDb);
 }

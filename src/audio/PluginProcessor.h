@@ -15,6 +15,9 @@
 
 class QuitSignalHandler;
 
+/** The plug-in instance: answers the host, runs the EQ voice and the chosen source on the audio
+    thread, and takes the game's commands on the message thread. Commands reach the audio thread
+    whole, through lock-free hand-offs; everything the audio thread works with is private. */
 class BandwrightAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -52,9 +55,10 @@ public:
     //==============================================================================
     // Commands of the game, on the message thread. Each records its choice in gameSettings too.
 
-    /** Chooses what is heard. A recording is decoded into memory here and starts at its start,
-        halted when paused is true (so a level can load its recording before it begins). The
-        source heard now is kept unless the new one differs; then only the pause applies. */
+    /** Chooses what is heard: what plays fades out, the new source fades in. A recording is
+        decoded into memory here and starts at its start, halted when paused is true (a level
+        loads its recording before it begins). The source already chosen is not loaded again:
+        then only the pause applies. */
     void selectSource (SoundSource source, bool paused = false);
     /** Halts or resumes the source (white noise and recordings; pass-through plays on). */
     void setPaused (bool paused);

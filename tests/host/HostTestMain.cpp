@@ -73,6 +73,25 @@ void checkHostAnswers (juce::AudioPluginInstance& plugin)
     if (bypass != nullptr)
         check (bypass->getValue() < 0.5f, "Bypass defaults to off");
 
+    // A VST3 host may ask for other layouts (an LV2 plug-in's ports are fixed): it is offered
+    // mono and stereo in any combination and nothing else. Back to stereo afterwards.
+    if (plugin.getPluginDescription().pluginFormatName == "VST3")
+    {
+        using Set = juce::AudioChannelSet;
+        const auto layout = [] (const Set& in, const Set& out)
+        {
+            juce::AudioProcessor::BusesLayout l;
+            l.inputBuses.add (in);
+            l.outputBuses.add (out);
+            return l;
+        };
+        check (plugin.setBusesLayout (layout (Set::mono(), Set::stereo())), "mono in, stereo out accepted");
+        check (plugin.setBusesLayout (layout (Set::stereo(), Set::mono())), "stereo in, mono out accepted");
+        check (plugin.setBusesLayout (layout (Set::mono(), Set::mono())), "mono in, mono out accepted");
+        check (! plugin.setBusesLayout (layout (Set::create5point1(), Set::create5point1())), "5.1 refused");
+        check (! plugin.setBusesLayout (layout (Set::stereo(), Set::quadraphonic())), "stereo in, quadraphonic out refused");
+        check (plugin.setBusesLayout (layout (Set::stereo(), Set::stereo())), "back to stereo");
+    }
 }
 
 /** The plug-in saves nothing of its own: what a host stores is only the format wrapper's fixed
