@@ -33,7 +33,7 @@ void run (benchmark::State& state, SoundSource source, int block = 512, bool ram
     processor.prepareToPlay (rate, block);
 
     // A recording of our own: a second of noise at 44.1 kHz, which the loader converts to 48 kHz.
-    if (source != PassThrough && source != WhiteNoise)
+    if (source != SoundSource::PassThrough && source != SoundSource::WhiteNoise)
     {
         juce::AudioBuffer<float> audio (2, 44100);
         juce::Random r (3);
@@ -97,10 +97,10 @@ void run (benchmark::State& state, SoundSource source, int block = 512, bool ram
 }
 } // namespace
 
-static void ProcessBlockPassThrough (benchmark::State& s) { run (s, PassThrough); }
-static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, WhiteNoise); }
-static void ProcessBlockRecording (benchmark::State& s) { run (s, Piano1); }
-static void ProcessBlockRampMoving4096 (benchmark::State& s) { run (s, PassThrough, 4096, true); }
+static void ProcessBlockPassThrough (benchmark::State& s) { run (s, SoundSource::PassThrough); }
+static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, SoundSource::WhiteNoise); }
+static void ProcessBlockRecording (benchmark::State& s) { run (s, SoundSource::Piano1); }
+static void ProcessBlockRampMoving4096 (benchmark::State& s) { run (s, SoundSource::PassThrough, 4096, true); }
 
 static void ConvertThreeMinuteStereoLoop (benchmark::State& state)
 {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build ccache pkg-config dpkg-dev
+  build-essential cmake ninja-build ccache pkg-config dpkg-dev clang-format-14
   libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libflac-dev libfontconfig1-dev
   libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev

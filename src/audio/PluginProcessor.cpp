@@ -78,9 +78,9 @@ void BandwrightAudioProcessor::releaseResources()
 
 BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Playback& playback) noexcept
 {
-    if (playback.source == PassThrough)
+    if (playback.source == SoundSource::PassThrough)
         return Content::hostInput;
-    if (playback.source == WhiteNoise)
+    if (playback.source == SoundSource::WhiteNoise)
         return playback.paused ? Content::hostInputUntouched : Content::noise;
     return playback.paused ? Content::silence : Content::recording;
 }
@@ -212,76 +212,10 @@ void BandwrightAudioProcessor::retargetRamp (float gainDb, float frequencyHz)
 
 juce::String BandwrightAudioProcessor::getRecordingFileName (int value)
 {
-    // A fixed table: several names differ from the enumerators ("cellchords", "acgtrfpick", "varno").
-    switch (value)
-    {
-        case FullMix1: return "fullmix1.wav";
-        case Drums1: return "drums1.wav";
-        case Piano1: return "piano1.wav";
-        case Voice1: return "varnogefell.wav";
-        case AcousticGtr1: return "agtr1.wav";
-        case AcGtrArpMD421: return "acgtrarpmd421.wav";
-        case AcGtrArpSM57: return "acgtrarpsm57.wav";
-        case AcGtrArpSM7B: return "acgtrarpsm7b.wav";
-        case AcGtrArpSoyuz: return "acgtrarpsoyuz.wav";
-        case AcGtrFingerpickMD421: return "acgtrfpickmd421.wav";
-        case AcGtrFingerpickSM57: return "acgtrfpicksm57.wav";
-        case AcGtrFingerpickSM7B: return "acgtrfpicksm7b.wav";
-        case AcGtrFingerpickSoyuz: return "acgtrfpicksoyuz.wav";
-        case AcGtrStrumMD421: return "acgtrstrummd421.wav";
-        case AcGtrStrumSM57: return "acgtrstrumsm57.wav";
-        case AcGtrStrumSM7B: return "acgtrstrumsm7b.wav";
-        case AcGtrStrumSoyuz: return "acgtrstrumsoyuz.wav";
-        case BassPickGefell: return "basspickgefell.wav";
-        case BassPickDI: return "basspickdi.wav";
-        case BassPickKM184: return "basspickkm184.wav";
-        case BassPickSM57: return "basspicksm57.wav";
-        case BassPickSM7B: return "basspicksm7b.wav";
-        case BassPluckDI: return "basspluckdi.wav";
-        case BassPluckGefell: return "basspluckgefell.wav";
-        case BassPluckKM184: return "basspluckkm184.wav";
-        case BassPluckSM57: return "bassplucksm57.wav";
-        case BassPluckSM7B: return "bassplucksm7b.wav";
-        case BassSlapDI: return "bassslapdi.wav";
-        case BassSlapGefell: return "bassslapgefell.wav";
-        case BassSlapKM184: return "bassslapkm184.wav";
-        case BassSlapSM57: return "bassslapsm57.wav";
-        case BassSlapSM7B: return "bassslapsm7b.wav";
-        case CelloChordsGefell: return "cellchordsgefell.wav";
-        case CelloChordsKM184: return "cellchordskm184.wav";
-        case CelloChordsSM57: return "cellchordssm57.wav";
-        case CelloChordsSM7B: return "cellchordssm7b.wav";
-        case CelloLegatoGefell: return "cellolegatogefell.wav";
-        case CelloLegatoKM184: return "cellolegatokm184.wav";
-        case CelloLegatoSM57: return "cellolegatosm57.wav";
-        case CelloLegatoSM7B: return "cellolegatosm7b.wav";
-        case CelloStaccatoGefell: return "cellostaccatogefell.wav";
-        case CelloStaccatoKM184: return "cellostaccatokm184.wav";
-        case CelloStaccatoSM57: return "cellostaccatosm57.wav";
-        case CelloStaccatoSM7B: return "cellostaccatosm7b.wav";
-        case DrumsBasicGefell: return "drumsbasicgefell.wav";
-        case DrumsBasicKM184: return "drumsbasickm184.wav";
-        case DrumsBasicSM57: return "drumsbasicsm57.wav";
-        case DrumsBasicSM7B: return "drumsbasicsm7b.wav";
-        case DrumsCowbellGefell: return "drumscowbellgefell.wav";
-        case DrumsCowbellKM184: return "drumscowbellkm184.wav";
-        case DrumsCowbellSM57: return "drumscowbellsm57.wav";
-        case DrumsCowbellSM7B: return "drumscowbellsm7b.wav";
-        case DrumsCymbalGefell: return "drumscymbalgefell.wav";
-        case DrumsCymbalKM184: return "drumscymbalkm184.wav";
-        case DrumsCymbalSM57: return "drumscymbalsm57.wav";
-        case DrumsCymbalSM7B: return "drumscymbalsm7b.wav";
-        case DrumsTomsGefell: return "drumstomsgefell.wav";
-        case DrumsTomsKM184: return "drumstomskm184.wav";
-        case DrumsTomsSM57: return "drumstomssm57.wav";
-        case DrumsTomsSM7B: return "drumstomssm7b.wav";
-        case Filenames: return "filenames.wav";
-        case VoiceGefell: return "varnogefell.wav";
-        case VoiceKM184: return "varnokm184.wav";
-        case VoiceSM57: return "varnosm57.wav";
-        case VoiceSM7: return "varnosm7.wav";
-        default: return {};
-    }
+    if (! GameVocabulary::isValidSoundSource (value))
+        return {};
+    const auto* name = GameVocabulary::soundSourceRow (static_cast<SoundSource> (value)).fileName;
+    return name != nullptr ? juce::String (name) : juce::String();
 }
 
 juce::File BandwrightAudioProcessor::getRecordingFile (int value)
@@ -294,7 +228,7 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
 
 void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
 {
-    if (source == UserFile)
+    if (source == SoundSource::UserFile)
     {
         // The imported loop is kept while nothing else replaced it; otherwise it is read again,
         // and what is heard plays on until it is ready.
@@ -347,11 +281,11 @@ SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
 {
     // A file the user opened stays their free-play sound (a journey level plays its own).
     if (audioFile != juce::File())
-        return UserFile;
+        return SoundSource::UserFile;
     if (wrapperType != wrapperType_Standalone)
-        return PassThrough;
+        return SoundSource::PassThrough;
 
-    return getRecordingFile (FullMix1).existsAsFile() ? FullMix1 : WhiteNoise;
+    return getRecordingFile (SoundSource::FullMix1).existsAsFile() ? SoundSource::FullMix1 : SoundSource::WhiteNoise;
 }
 
 void BandwrightAudioProcessor::openAudioFile (const juce::File& file)
@@ -383,8 +317,8 @@ void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
         audioFile = loaded.file;
         userFileLoaded = true;
         // A new take of the same source still fades over to the new file.
-        requested = { UserFile, requested.paused, requested.take + 1 };
-        gameSettings.soundSource = UserFile;
+        requested = { SoundSource::UserFile, requested.paused, requested.take + 1 };
+        gameSettings.soundSource = SoundSource::UserFile;
         playbackMailbox.write (requested);
         if (result.truncated)
             message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "

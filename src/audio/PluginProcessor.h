@@ -101,6 +101,7 @@ public:
     static juce::File getRecordingFile (int soundSourceValue);
     /** The file name for a sound-source value, or an empty string for values without one. */
     static juce::String getRecordingFileName (int soundSourceValue);
+    static juce::File getRecordingFile (SoundSource s) { return getRecordingFile (static_cast<int> (s)); }
 
     //==============================================================================
     // Queries for diagnostics and tests.
@@ -140,7 +141,7 @@ private:
     /** What the game asked to hear, handed to the audio thread whole. */
     struct Playback
     {
-        SoundSource source = PassThrough;
+        SoundSource source = SoundSource::PassThrough;
         bool paused = false;
         std::uint32_t take = 0; // counts the user's files: a new one is a new content too
     };

@@ -21,7 +21,8 @@ juce::String minutesText (int minutes)
 } // namespace
 
 StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
-    : persistence (&storeOrDefault (store)),
+    : Overlay (Layer::page),
+      persistence (&storeOrDefault (store)),
       accuracyGraph (QuestionsReader::readAll (*persistence)),
       progressGraph (persistence->getSessions(), persistence, today),
       streakView (persistence->getSessions(), today)
@@ -82,8 +83,7 @@ void StatsPage::backClicked()
     if (onBack)
         onBack();
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
+    close();
 }
 
 void StatsPage::paint (juce::Graphics& g)

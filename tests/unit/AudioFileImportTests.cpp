@@ -428,7 +428,7 @@ TEST_F (ImportTest, TheProcessorPlaysTheFileOnlyOnceItIsReadyAndKeepsItsSoundOnA
 {
     TestSupport::ProcessorHarness h (48000.0, 480);
     auto& settings = h.processor.gameSettings;
-    h.processor.selectSource (WhiteNoise);
+    h.processor.selectSource (SoundSource::WhiteNoise);
 
     const auto tones = folder.getChildFile ("tones.wav");
     ASSERT_TRUE (writeAudioFile (tones, makeAudio (2.0, [] (int, int i) { return 0.3f * tone (440.0, i); })));
@@ -437,26 +437,26 @@ TEST_F (ImportTest, TheProcessorPlaysTheFileOnlyOnceItIsReadyAndKeepsItsSoundOnA
 
     // A bad file: the message, and the noise plays on.
     EXPECT_EQ (openAndWait (h.processor, garbage), "Can't play garbage.flac: it is not a FLAC file that can be decoded");
-    EXPECT_EQ (settings.soundSource.load(), WhiteNoise);
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::WhiteNoise);
     EXPECT_GT (toneInOutputDb (h, 3000.0), -80.0);
 
     // A good one: the file's tone, alone.
     EXPECT_EQ (openAndWait (h.processor, tones), "");
-    EXPECT_EQ (settings.soundSource.load(), UserFile);
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::UserFile);
     EXPECT_EQ (h.processor.getAudioFile(), tones);
-    EXPECT_EQ (h.processor.freePlaySoundSource(), UserFile);
+    EXPECT_EQ (h.processor.freePlaySoundSource(), SoundSource::UserFile);
     h.run (0.1);
     EXPECT_GT (toneInOutputDb (h, 440.0), -30.0);
     EXPECT_LT (toneInOutputDb (h, 3000.0), -80.0);
 
     // A bad file while the song plays: the song plays on.
     EXPECT_TRUE (openAndWait (h.processor, folder.getChildFile ("nothing.wav")).startsWith ("Can't play nothing.wav: the file is not there"));
-    EXPECT_EQ (settings.soundSource.load(), UserFile);
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::UserFile);
     EXPECT_GT (toneInOutputDb (h, 440.0), -30.0);
 
     // A level plays its own source; back in free play the song is read again, but it has moved:
     // the message, and the source the game starts on.
-    h.processor.selectSource (WhiteNoise);
+    h.processor.selectSource (SoundSource::WhiteNoise);
     ASSERT_TRUE (tones.moveFileTo (folder.getChildFile ("moved.wav")));
     std::optional<juce::String> message;
     h.processor.onAudioFileResult = [&] (const juce::File&, const juce::String& m) { message = m; };
@@ -465,8 +465,8 @@ TEST_F (ImportTest, TheProcessorPlaysTheFileOnlyOnceItIsReadyAndKeepsItsSoundOnA
         ComponentTest::pumpMessages (5);
     h.processor.onAudioFileResult = nullptr;
     EXPECT_TRUE (message.value_or ("").startsWith ("Can't play tones.wav: the file is not there")) << message.value_or ("(none)");
-    EXPECT_EQ (settings.soundSource.load(), PassThrough);
-    EXPECT_EQ (h.processor.freePlaySoundSource(), PassThrough);
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::PassThrough);
+    EXPECT_EQ (h.processor.freePlaySoundSource(), SoundSource::PassThrough);
 }
 
 TEST_F (ImportTest, RecentFilesAreNewestFirstAtMostEightWithoutRepeats)

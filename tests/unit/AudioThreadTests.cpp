@@ -65,7 +65,7 @@ TEST (AudioThread, ProcessBlockNeverAllocates)
             audio.setSample (ch, i, 0.3f * (float) std::sin (0.05 * i));
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("drums1.wav"), audio, 22050.0));
 
-    for (auto source : { PassThrough, WhiteNoise, Drums1 })
+    for (auto source : { SoundSource::PassThrough, SoundSource::WhiteNoise, SoundSource::Drums1 })
     {
         TestSupport::ProcessorHarness h (48000.0, 512);
         h.processor.selectSource (source);
@@ -149,11 +149,11 @@ TEST (AudioThread, SwitchingSourcesWhileAudioRunsNeitherStallsNorLeaks)
     for (int i = 0; i < audio.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             audio.setSample (ch, i, 0.3f * (float) std::sin (0.01 * (ch + 1) * i));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Piano1), audio, 44100.0));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Drums1), audio, 22050.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Piano1), audio, 44100.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Drums1), audio, 22050.0));
 
-    // Piano1 and Drums1 exist, FullMix1 does not; pauses and resumes come in between.
-    const SoundSource sequence[] = { Piano1, WhiteNoise, Drums1, PassThrough, FullMix1, Drums1, Piano1 };
+    // SoundSource::Piano1 and SoundSource::Drums1 exist, SoundSource::FullMix1 does not; pauses and resumes come in between.
+    const SoundSource sequence[] = { SoundSource::Piano1, SoundSource::WhiteNoise, SoundSource::Drums1, SoundSource::PassThrough, SoundSource::FullMix1, SoundSource::Drums1, SoundSource::Piano1 };
     const auto switchMany = [&] (int rounds)
     {
         TestSupport::ProcessorHarness h (48000.0, 256);

@@ -24,6 +24,7 @@ struct GameTest : public ::testing::Test
     void TearDown() override { game.reset(); }
 
     GameSettings& settings() { return processor.gameSettings; }
+    GameSession& session() { return game->getSession(); }
     UserInputView& panel() { return game->userInputView; }
     PlaybackControl& playback() { return game->playbackControl; }
 
@@ -79,6 +80,25 @@ struct GameTest : public ::testing::Test
     std::unique_ptr<Game> game;
 };
 
+/** Three idle ticks, then the interaction: the idle count left. */
+int idleAfter (GameSession& session, const std::function<void()>& interact)
+{
+    for (int i = 0; i < 3; ++i)
+        session.gameTick();
+    interact();
+    return session.getIdleTicks();
+}
+
+/** A click on a child as the editor hears it: its mouse listener covers every child. */
+void clickAsTheEditorHearsIt (juce::Component& editor, juce::Component& target)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &target, &target, now, {}, now, 1, false);
+    editor.mouseDown (click.getEventRelativeTo (&editor));
+}
+
 juce::File logFile()
 {
     if (auto* logger = dynamic_cast<juce::FileLogger*> (juce::Logger::getCurrentLogger()))
@@ -126,10 +146,10 @@ TEST_F (GameTest, FreshScreenLayoutAndTexts)
     EXPECT_EQ (game->profileButton.text, "MY PROFILE");
 
     // Both timers run from the start; the board is cleared with a question drawn from the set.
-    EXPECT_TRUE (game->isTimerRunning());
-    EXPECT_EQ (game->getTimerInterval(), 5000);
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
-    EXPECT_EQ (game->sessionTimer.getTimerInterval(), 1000);
+    EXPECT_TRUE (session().isGameTimerRunning());
+    EXPECT_EQ (session().getGameTimerInterval(), 5000);
+    EXPECT_TRUE (session().isCountdownRunning());
+    EXPECT_EQ (session().getCountdownInterval(), 1000);
     EXPECT_TRUE (playback().bypassButton.isSelected);
     EXPECT_FALSE (playback().questionButton.isSelected);
     EXPECT_FALSE (playback().responseButton.isSelected);
@@ -307,11 +327,11 @@ TEST_F (GameTest, PlaybackPauseAndSourceHandlers)
     for (int i = 0; i < tone.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             tone.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (DrumsBasicSM57), tone, 48000.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsBasicSM57), tone, 48000.0));
 
     settings().isPaused = true;
     choose (game->gameSettingsView.sourceMenu, 16); // drums ▸ Basic ▸ Dynamic - SM57
-    EXPECT_EQ (settings().soundSource.load(), DrumsBasicSM57);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::DrumsBasicSM57);
     EXPECT_FALSE (settings().isPaused.load());
     EXPECT_TRUE (processor.isRecordingPlaying());
     EXPECT_TRUE (playback().pauseButton.isVisible());
@@ -326,10 +346,10 @@ TEST_F (GameTest, PlaybackPauseAndSourceHandlers)
 
     // White noise pauses on the audio thread: the transport is left alone.
     choose (game->gameSettingsView.sourceMenu, 2);
-    EXPECT_EQ (settings().soundSource.load(), WhiteNoise);
-    game->pauseToggled (true);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::WhiteNoise);
+    session().setPaused (true);
     EXPECT_TRUE (settings().isPaused.load());
-    game->soundSourceChanged (WhiteNoise);
+    session().selectSource (SoundSource::WhiteNoise);
     EXPECT_FALSE (settings().isPaused.load());
     EXPECT_EQ (playback().pauseButton.getButtonText(), "PAUSE");
 
@@ -345,13 +365,14 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
 
     // Practice accrues for 25 s after the last interaction, then stops.
     const auto before = totalTime();
-    settings().idleTicks = 0;
+    session().noteInteraction();
     for (int i = 0; i < 8; ++i)
-        game->timerCallback();
+        session().gameTick();
     EXPECT_EQ (totalTime() - before, 25);
-    press (playback().bypassButton);
-    EXPECT_EQ (settings().idleTicks, 0);
-    game->timerCallback();
+    EXPECT_EQ (session().getIdleTicks(), 8);
+    session().noteInteraction();
+    EXPECT_EQ (session().getIdleTicks(), 0);
+    session().gameTick();
     EXPECT_EQ (totalTime() - before, 30);
 
     // The countdown: "MM:SS", a second a tick, the session written one tick after "00:00".
@@ -361,19 +382,19 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
     for (const auto& l : labels)
     {
         for (; ticked < l.ticks; ++ticked)
-            timer.timerCallback();
+            session().countdownTick();
         EXPECT_EQ (timer.timeLabel.getText(), l.text);
     }
     EXPECT_FALSE (store.getSessionsFile().existsAsFile());
 
     // The game timer reaches 300 s about now, but in free play the countdown is the session clock.
     for (int i = 0; i < 51; ++i)
-        game->timerCallback();
-    ASSERT_EQ (game->elapsedSessionSeconds, 300);
+        session().gameTick();
+    ASSERT_EQ (session().getElapsedSessionSeconds(), 300);
     EXPECT_FALSE (store.getSessionsFile().existsAsFile());
 
-    timer.timerCallback();
-    EXPECT_FALSE (timer.isTimerRunning());
+    session().countdownTick();
+    EXPECT_FALSE (session().isCountdownRunning());
     EXPECT_EQ (timer.timeLabel.getText(), "00:00");
     auto sessions = store.getSessions();
     ASSERT_EQ (sessions.size(), 1u);
@@ -384,9 +405,9 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
     // During a journey level (countdown stopped) the game timer's count closes the session,
     // exactly once per count from zero.
     settings().journeyLevel = 3;
-    game->elapsedSessionSeconds = 0;
+    session().setElapsedSessionSeconds (0);
     for (int i = 0; i < 120; ++i)
-        game->timerCallback();
+        session().gameTick();
     sessions = store.getSessions();
     ASSERT_EQ (sessions.size(), 2u);
     EXPECT_EQ (sessions[1].journeyLevel, 3);
@@ -402,7 +423,7 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
 
 TEST_F (GameTest, ReturnToFreePlayVariants)
 {
-    using Return = Game::FreePlayReturn;
+    using Return = GameSession::FreePlayReturn;
     struct Case { const char* what; Return from; int remainingAfter; int journeyLevelAfter; const char* journeyText; };
     const Case cases[] = {
         { "from the profile screen", Return::fromProfile, 192, 4, "BACK" },
@@ -419,27 +440,29 @@ TEST_F (GameTest, ReturnToFreePlayVariants)
         choose (game->gameSettingsView.sourceMenu, 2);
         settings().journeyLevel = 4;
         settings().isPaused = true;
-        settings().idleTicks = 9;
+        for (int i = 0; i < 9; ++i)
+            session().gameTick();
         settings().correctCount = 3;
         settings().questionCount = 5;
         game->journeyButton.text = "BACK";
         game->profileButton.setVisible (false);
-        game->stopTimer();
-        game->sessionTimer.stopTimer();
-        game->sessionTimer.setRemainingSeconds (192);
+        session().stopGameTimer();
+        session().stopCountdown();
+        session().setCountdownSeconds (192);
         playback().pauseButton.setButtonText ("RESUME");
 
-        game->returnToFreePlay (c.from);
+        session().returnToFreePlay (c.from);
 
         EXPECT_EQ (game->journeyButton.text, c.journeyText);
         EXPECT_EQ (game->profileButton.isVisible(), c.from != Return::fromProfile);
         EXPECT_EQ (settings().journeyLevel, c.journeyLevelAfter);
-        EXPECT_EQ (game->sessionTimer.remainingSeconds, c.remainingAfter);
-        EXPECT_TRUE (game->sessionTimer.isTimerRunning());
-        EXPECT_TRUE (game->isTimerRunning());
-        EXPECT_EQ (settings().idleTicks, 0);
+        EXPECT_EQ (session().getCountdownSeconds(), c.remainingAfter);
+        EXPECT_EQ (game->sessionTimer.timeLabel.getText(), SessionTimer::formatTime (c.remainingAfter));
+        EXPECT_TRUE (session().isCountdownRunning());
+        EXPECT_TRUE (session().isGameTimerRunning());
+        EXPECT_EQ (session().getIdleTicks(), 0);
 
-        EXPECT_EQ (settings().soundSource.load(), PassThrough);
+        EXPECT_EQ (settings().soundSource.load(), SoundSource::PassThrough);
         EXPECT_FALSE (settings().isPaused.load());
         EXPECT_EQ (playback().pauseButton.getButtonText(), "PAUSE");
         EXPECT_FALSE (playback().pauseButton.isVisible());
@@ -575,10 +598,8 @@ TEST_F (GameTest, KeysPressTheSameControlsAsClicks)
     };
     for (const auto& row : rows)
     {
-        settings().idleTicks = 5;
         ASSERT_TRUE (game->keyPressed (row.key)) << row.key.getTextDescription();
         EXPECT_EQ (settings().currentPlaybackState, row.state) << row.key.getTextDescription();
-        EXPECT_EQ (settings().idleTicks, 0);
         const auto expectedGain = row.state == question ? settings().questionGain
                                 : row.state == response ? settings().responseGain : 0.0f;
         EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), expectedGain) << row.key.getTextDescription();
@@ -637,7 +658,7 @@ TEST_F (GameTest, ArrowsStepTheSlidersWithinTheirRanges)
     EXPECT_FALSE (game->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
 
     settings().gainSetting = G12dbBoostCut;
-    game->restartFreePlay();
+    session().restartFreePlay();
     pumpMessages (20);
     ASSERT_TRUE (panel().gainSliderShown);
     const auto startGain = settings().responseGain;
@@ -653,8 +674,8 @@ TEST_F (GameTest, PausesByKeyOnlyWhenThePauseButtonIsShown)
     ASSERT_FALSE (playback().pauseButton.isVisible()); // pass-through has nothing to pause
     EXPECT_FALSE (game->keyPressed (juce::KeyPress ('p')));
 
-    game->soundSourceChanged (WhiteNoise);
-    game->restartFreePlay();
+    session().selectSource (SoundSource::WhiteNoise);
+    session().restartFreePlay();
     ASSERT_TRUE (playback().pauseButton.isVisible());
     EXPECT_TRUE (game->keyPressed (juce::KeyPress ('p')));
     EXPECT_TRUE (settings().isPaused.load());
@@ -683,4 +704,11 @@ TEST (EditorKeys, NoChildTakesTheKeyboardAndTooltipsNameTheKeys)
     EXPECT_TRUE (editor.keyPressed (juce::KeyPress ('q')));
     EXPECT_EQ (processor.gameSettings.currentPlaybackState, question);
     EXPECT_FALSE (editor.keyPressed (juce::KeyPress ('z')));
+
+    // Every key and every click anywhere in the window is an interaction, used or not.
+    auto& session = game.getSession();
+    EXPECT_EQ (idleAfter (session, [&] { editor.keyPressed (juce::KeyPress ('b')); }), 0) << "a key the game uses";
+    EXPECT_EQ (idleAfter (session, [&] { editor.keyPressed (juce::KeyPress ('z')); }), 0) << "a key it does not use";
+    EXPECT_EQ (idleAfter (session, [&] { clickAsTheEditorHearsIt (editor, game.background); }), 0) << "a click";
+    EXPECT_EQ (idleAfter (session, [] {}), 3) << "no interaction";
 }

@@ -65,9 +65,9 @@ TEST (Loader, EveryValueNamesItsFile)
         EXPECT_TRUE (BandwrightAudioProcessor::getRecordingFileName (v).isEmpty()) << "value " << v;
 
     TestSupport::ScopedTempHome home;
-    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (DrumsCymbalSM57),
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsCymbalSM57),
                home.folder().getChildFile ("Music/Audio Music Apps/Plug-In Settings/Bandwright/drumscymbalsm57.wav"));
-    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (PassThrough), juce::File());
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (SoundSource::PassThrough), juce::File());
 }
 
 TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
@@ -79,7 +79,7 @@ TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
 
     ProcessorHarness h (48000.0, 480);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.selectSource (DrumsCymbalSM57);
+    h.processor.selectSource (SoundSource::DrumsCymbalSM57);
     EXPECT_TRUE (h.processor.isRecordingPlaying());
 
     // The silent host input fades out over the first block, the recording fades in over the
@@ -150,7 +150,7 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         c.make (TestSupport::recordingsFolder().getChildFile ("piano1.wav"));
 
         ProcessorHarness h;
-        ASSERT_NO_THROW (h.processor.selectSource (Piano1));
+        ASSERT_NO_THROW (h.processor.selectSource (SoundSource::Piano1));
         const auto peak = peakOver (h, 1.0);
         if (juce::String (c.what) == "truncated")
         {
@@ -163,7 +163,7 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         }
 
         // Choosing another source afterwards works.
-        h.processor.selectSource (WhiteNoise);
+        h.processor.selectSource (SoundSource::WhiteNoise);
         EXPECT_GT (peakOver (h, 0.1), 0.01f);
     }
 }
@@ -172,10 +172,10 @@ TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)
 {
     TestSupport::ScopedTempHome home;
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
-    for (auto source : { PassThrough, WhiteNoise })
+    for (auto source : { SoundSource::PassThrough, SoundSource::WhiteNoise })
     {
         ProcessorHarness h;
-        h.processor.selectSource (Piano1);
+        h.processor.selectSource (SoundSource::Piano1);
         ASSERT_TRUE (h.processor.isRecordingPlaying());
         h.processor.selectSource (source);
         EXPECT_FALSE (h.processor.isRecordingPlaying());
@@ -188,7 +188,7 @@ TEST (Loader, RecordingKeepsPlayingAcrossReleaseAndPrepare)
     TestSupport::ScopedTempHome home;
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
     ProcessorHarness h (44100.0, 512);
-    h.processor.selectSource (Piano1);
+    h.processor.selectSource (SoundSource::Piano1);
     ASSERT_GT (peakOver (h, 0.2), 0.3f);
 
     // A host changing its rate: release, then prepare again at 96 kHz.
@@ -231,7 +231,7 @@ TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
 
     ProcessorHarness h (44100.0, 441);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.selectSource (Piano1);
+    h.processor.selectSource (SoundSource::Piano1);
 
     // Truncated in place: the open file stays the same file, now empty.
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 0), 0);
@@ -271,7 +271,7 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
 
         ProcessorHarness h (rate, 441);
         h.processor.gameSettings.outputGain = 1.0f;
-        h.processor.selectSource (Piano1);
+        h.processor.selectSource (SoundSource::Piano1);
         const auto loopLength = h.processor.getRecordingLoopLength();
         ASSERT_EQ (loopLength, (int) (rate / 4));
 
@@ -321,7 +321,7 @@ TEST (Loader, LongFilePlaysItsFirstPartAndTheLogSaysSo)
     audio.setSize (0, 0);
 
     ProcessorHarness h (44100.0, 441);
-    h.processor.selectSource (Piano1);
+    h.processor.selectSource (SoundSource::Piano1);
     EXPECT_TRUE (h.processor.isRecordingPlaying());
     EXPECT_EQ (h.processor.getRecordingLoopLength(), maxFrames);
     EXPECT_GT (peakOver (h, 0.1), 0.1f);
@@ -345,7 +345,7 @@ TEST (Loader, EveryRateChangeKeepsPitchLoopLengthAndPlace)
 
     ProcessorHarness h (fileRate, 441);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.selectSource (Piano1);
+    h.processor.selectSource (SoundSource::Piano1);
     double played = -0.01; // seconds into the loop, which starts after the silent input's 10 ms fade-out
     const auto playFor = [&] (double seconds)
     {
@@ -402,7 +402,7 @@ TEST (Loader, ConvertingDownLetsNothingAboveTheTargetsNyquistFoldBack)
 
     ProcessorHarness h (44100.0, 441);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.selectSource (Piano1);
+    h.processor.selectSource (SoundSource::Piano1);
     h.run (0.1);
     double sum = 0.0;
     int count = 0;

@@ -162,7 +162,7 @@ TEST (SignalPath, FlatAfterRampToFlatIsTransparent)
 TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
 {
     ProcessorHarness h (48000.0, 512);
-    h.processor.selectSource (WhiteNoise);
+    h.processor.selectSource (SoundSource::WhiteNoise);
     h.processor.gameSettings.outputGain = 1.0f;
     double sum = 0.0, sumSquares = 0.0;
     float lo = 1.0f, hi = -1.0f;
@@ -194,7 +194,7 @@ TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
 TEST (SignalPath, PausedNoiseFadesToTheHostInputUntouchedAndHoldsTheMeter)
 {
     ProcessorHarness h;
-    h.processor.selectSource (WhiteNoise);
+    h.processor.selectSource (SoundSource::WhiteNoise);
     h.run (0.1);
     ASSERT_GT (h.processor.getOutputLevelDb(), -40.0f);
 
@@ -215,7 +215,7 @@ TEST (SignalPath, PausedNoiseFadesToTheHostInputUntouchedAndHoldsTheMeter)
 TEST (SignalPath, MonoBufferGetsNoiseOnChannelZeroOnly)
 {
     ProcessorHarness h (48000.0, 256, 1);
-    h.processor.selectSource (WhiteNoise);
+    h.processor.selectSource (SoundSource::WhiteNoise);
     h.run (0.05); // past the fades
     auto& out = h.process ({});
     ASSERT_EQ (out.getNumChannels(), 1);
@@ -260,7 +260,7 @@ TEST (SignalPath, OutputIsCleanAtEveryRateAndBlockSize)
         for (int block : { 64, 1024 })
         {
             ProcessorHarness h (rate, block);
-            h.processor.selectSource (WhiteNoise);
+            h.processor.selectSource (SoundSource::WhiteNoise);
             h.processor.rampTo (12.0f, 16000.0f); // above a 22.05 kHz host's Nyquist: must stay stable
             h.run (0.5);
             for (int ch = 0; ch < 2; ++ch)

@@ -30,8 +30,8 @@ juce::AudioBuffer<float> toneLoop (double frequency, double phase)
 TEST (SourceChange, EveryChangeOfWhatIsHeardFadesOutAndIn)
 {
     TestSupport::ScopedTempHome home;
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Piano1), toneLoop (440.0, 0.0), rate, 32));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Drums1), toneLoop (550.0, 1.0), rate, 32));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Piano1), toneLoop (440.0, 0.0), rate, 32));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Drums1), toneLoop (550.0, 1.0), rate, 32));
 
     // The largest step the sources take on their own: the 550 Hz loop's.
     const auto ownStep = sineAmplitude * (float) (juce::MathConstants<double>::twoPi * 550.0 / rate);
@@ -39,25 +39,25 @@ TEST (SourceChange, EveryChangeOfWhatIsHeardFadesOutAndIn)
     struct Action { SoundSource source; bool paused; };
     struct Case { const char* name; SoundSource from; std::vector<Action> actions; bool hostTone; };
     const Case cases[] = {
-        { "recording to recording", Piano1, { { Drums1, false } }, false },
-        { "recording to pass-through", Piano1, { { PassThrough, false } }, true },
-        { "pass-through to recording", PassThrough, { { Piano1, false } }, true },
-        { "pause and resume a recording", Piano1, { { Piano1, true }, { Piano1, false } }, false },
-        { "a level's start: its recording loaded paused, then played", Piano1, { { Drums1, true }, { Drums1, false } }, false },
-        { "recording to white noise", Piano1, { { WhiteNoise, false } }, false },
-        { "white noise to recording", WhiteNoise, { { Drums1, false } }, false },
-        { "pause and resume white noise", WhiteNoise, { { WhiteNoise, true }, { WhiteNoise, false } }, false },
-        { "white noise to pass-through", WhiteNoise, { { PassThrough, false } }, true },
+        { "recording to recording", SoundSource::Piano1, { { SoundSource::Drums1, false } }, false },
+        { "recording to pass-through", SoundSource::Piano1, { { SoundSource::PassThrough, false } }, true },
+        { "pass-through to recording", SoundSource::PassThrough, { { SoundSource::Piano1, false } }, true },
+        { "pause and resume a recording", SoundSource::Piano1, { { SoundSource::Piano1, true }, { SoundSource::Piano1, false } }, false },
+        { "a level's start: its recording loaded paused, then played", SoundSource::Piano1, { { SoundSource::Drums1, true }, { SoundSource::Drums1, false } }, false },
+        { "recording to white noise", SoundSource::Piano1, { { SoundSource::WhiteNoise, false } }, false },
+        { "white noise to recording", SoundSource::WhiteNoise, { { SoundSource::Drums1, false } }, false },
+        { "pause and resume white noise", SoundSource::WhiteNoise, { { SoundSource::WhiteNoise, true }, { SoundSource::WhiteNoise, false } }, false },
+        { "white noise to pass-through", SoundSource::WhiteNoise, { { SoundSource::PassThrough, false } }, true },
     };
 
     // How loud each state is at most: the bound the output must stay under while it fades.
     const auto amplitudeOf = [] (SoundSource source, bool paused, bool hostTone)
     {
-        if (source == PassThrough || (source == WhiteNoise && paused))
+        if (source == SoundSource::PassThrough || (source == SoundSource::WhiteNoise && paused))
             return hostTone ? sineAmplitude : 0.0f;
         if (paused)
             return 0.0f;
-        return source == WhiteNoise ? noiseAmplitude : sineAmplitude;
+        return source == SoundSource::WhiteNoise ? noiseAmplitude : sineAmplitude;
     };
 
     for (const auto& c : cases)
@@ -72,7 +72,7 @@ TEST (SourceChange, EveryChangeOfWhatIsHeardFadesOutAndIn)
         std::vector<float> out;
         std::vector<float> bound;
         auto amplitude = amplitudeOf (c.from, false, c.hostTone);
-        const auto involvesNoise = c.from == WhiteNoise || c.actions.front().source == WhiteNoise;
+        const auto involvesNoise = c.from == SoundSource::WhiteNoise || c.actions.front().source == SoundSource::WhiteNoise;
         for (const auto& action : c.actions)
         {
             // The command takes effect at the next block: the old state fades out (when it is
@@ -125,11 +125,11 @@ TEST (SourceChange, EveryChangeOfWhatIsHeardFadesOutAndIn)
 TEST (SourceChange, RecordingLoadedPausedStaysSilentUntilPlayed)
 {
     TestSupport::ScopedTempHome home;
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Drums1), toneLoop (550.0, 0.0), rate, 32));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Drums1), toneLoop (550.0, 0.0), rate, 32));
 
     ProcessorHarness h (rate, block);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.selectSource (Drums1, true);
+    h.processor.selectSource (SoundSource::Drums1, true);
     EXPECT_FALSE (h.processor.isRecordingPlaying());
     EXPECT_TRUE (h.processor.gameSettings.isPaused.load());
     for (int b = 0; b < 20; ++b)
