@@ -59,8 +59,7 @@ void openFile (benchmark::State& state)
     player.prepare (48000.0);
     double messageMs = 0.0;
     bool done = false;
-    loader.onLoaded = [&] (AudioFileLoader::Loaded& loaded)
-    {
+    loader.onLoaded = [&] (AudioFileLoader::Loaded& loaded) {
         const auto start = Clock::now();
         player.adopt (std::move (loaded.copy), std::move (loaded.result.audio), loaded.result.sampleRate, file.getFileName());
         messageMs += millisecondsSince (start);

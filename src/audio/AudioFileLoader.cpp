@@ -17,11 +17,10 @@ public:
     {
         auto loaded = std::make_shared<Loaded>();
         loaded->file = file;
-        loaded->result = AudioFileImport::run (file, sampleRate, [this] (float share)
-                                               {
-                                                   progress.store (share, std::memory_order_relaxed);
-                                                   return ! shouldExit();
-                                               });
+        loaded->result = AudioFileImport::run (file, sampleRate, [this] (float share) {
+            progress.store (share, std::memory_order_relaxed);
+            return ! shouldExit();
+        });
         if (shouldExit())
             return jobHasFinished;
 
@@ -39,11 +38,10 @@ public:
         }
 
         // The weak reference is only read on the message thread, where the loader lives and dies.
-        juce::MessageManager::callAsync ([weak = owner, number = jobNumber, loaded]
-                                         {
-                                             if (auto* loader = weak.get())
-                                                 loader->deliver (number, loaded);
-                                         });
+        juce::MessageManager::callAsync ([weak = owner, number = jobNumber, loaded] {
+            if (auto* loader = weak.get())
+                loader->deliver (number, loaded);
+        });
         return jobHasFinished;
     }
 

@@ -79,8 +79,7 @@ bool Mp3Reader::readSamples (int* const* destChannels, int numDestChannels, int 
                              juce::int64 startSampleInFile, int numSamples)
 {
     auto& d = *decoder;
-    const auto clearFrom = [&] (int done)
-    {
+    const auto clearFrom = [&] (int done) {
         for (int ch = 0; ch < numDestChannels; ++ch)
             if (destChannels[ch] != nullptr)
                 juce::FloatVectorOperations::clear (reinterpret_cast<float*> (destChannels[ch]) + startOffsetInDestBuffer + done,

@@ -322,7 +322,7 @@ void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
         playbackMailbox.write (requested);
         if (result.truncated)
             message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "
-                      + loaded.file.getFileName() + ": the rest does not fit in memory";
+                + loaded.file.getFileName() + ": the rest does not fit in memory";
         LogManager::getInstance().log ("Opened " + loaded.file.getFullPathName() + " (gain "
                                        + juce::String (result.gainDb, 1) + " dB)");
     }

@@ -7,7 +7,9 @@
 #include "ui/Palette.h"
 
 AudioFileOpener::AudioFileOpener (BandwrightAudioProcessor& p, juce::PropertiesFile* prefs, const int& level)
-    : processor (p), preferences (prefs), journeyLevel (level)
+    : processor (p),
+      preferences (prefs),
+      journeyLevel (level)
 {
     setInterceptsMouseClicks (false, false);
     addAndMakeVisible (status);
@@ -38,8 +40,7 @@ void AudioFileOpener::chooseFile()
         start = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
     chooser = std::make_unique<juce::FileChooser> ("Open audio file", start, AudioFileImport::filePatterns());
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safe = juce::Component::SafePointer<AudioFileOpener> (this)] (const juce::FileChooser& fc)
-                          {
+                          [safe = juce::Component::SafePointer<AudioFileOpener> (this)] (const juce::FileChooser& fc) {
                               if (safe != nullptr && fc.getResult() != juce::File())
                                   safe->open (fc.getResult());
                           });
@@ -94,7 +95,7 @@ void AudioFileOpener::timerCallback()
     if (progress >= 0.0f)
     {
         const auto text = "Opening " + processor.getAudioFileBeingOpened().getFileName() + "... "
-                          + juce::String (juce::roundToInt (progress * 100.0f)) + " %";
+            + juce::String (juce::roundToInt (progress * 100.0f)) + " %";
         if (text != status.getText())
             status.setText (text, juce::dontSendNotification);
         messageShownAt = juce::Time::getMillisecondCounter();

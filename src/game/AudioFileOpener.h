@@ -6,7 +6,10 @@
 #include <memory>
 
 class BandwrightAudioProcessor;
-namespace juce { class PropertiesFile; }
+namespace juce
+{
+class PropertiesFile;
+}
 
 /** The one way in for the user's own audio files (the source menu's chooser, a recent file, a
     file dropped on the window): hands the file to the processor, keeps the recent list, and

@@ -201,48 +201,47 @@ TEST_F (ImportTest, BadFilesGiveTheMessageAndNoAudio)
         { "garbage.wav", [&] (const juce::File& f) { f.replaceWithData (garbage.getData(), garbage.getSize()); }, "it is not a WAV file that can be decoded" },
         { "garbage.flac", [&] (const juce::File& f) { f.replaceWithData (garbage.getData(), garbage.getSize()); }, "it is not a FLAC file that can be decoded" },
         { "garbage.mp3", [&] (const juce::File& f) { f.replaceWithData (garbage.getData(), garbage.getSize()); }, "it is not an MP3 file that can be decoded" },
-        { "cut.wav", [&] (const juce::File& f)
-          {
-              writeAudioFile (f, valid);
-              juce::MemoryBlock data;
-              f.loadFileAsData (data);
-              f.replaceWithData (data.getData(), data.getSize() / 2);
-          },
+        { "cut.wav", [&] (const juce::File& f) {
+             writeAudioFile (f, valid);
+             juce::MemoryBlock data;
+             f.loadFileAsData (data);
+             f.replaceWithData (data.getData(), data.getSize() / 2);
+         },
           "the file is damaged or cut short" },
-        { "header-only.flac", [&] (const juce::File& f)
-          {
-              writeAudioFile (f, valid);
-              juce::MemoryBlock data;
-              f.loadFileAsData (data);
-              f.replaceWithData (data.getData(), 30);
-          },
+        { "header-only.flac", [&] (const juce::File& f) {
+             writeAudioFile (f, valid);
+             juce::MemoryBlock data;
+             f.loadFileAsData (data);
+             f.replaceWithData (data.getData(), 30);
+         },
           "it is not a FLAC file that can be decoded" },
         { "empty.wav", [] (const juce::File& f) { f.create(); }, "the file is empty" },
         { "folder.wav", [] (const juce::File& f) { f.createDirectory(); }, "it is a folder" },
         { "gone.wav", [] (const juce::File&) {}, "the file is not there" },
         { "notes.txt", [] (const juce::File& f) { f.replaceWithText ("la la la"); }, "Bandwright reads WAV, AIFF, FLAC, Ogg Vorbis and MP3 files" },
-        { "huge.wav", [&] (const juce::File& f)
-          {
-              // An 8-bit mono header whose data chunk claims 2^31 frames, over 100 real ones.
-              juce::WavAudioFormat wav;
-              auto stream = f.createOutputStream();
-              std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), fileRate, 1, 8, {}, 0));
-              writer->writeFromAudioSampleBuffer (makeAudio (100 / fileRate, [] (int, int) { return 0.1f; }, 1), 0, 100);
-              writer.reset();
-              juce::MemoryBlock data;
-              f.loadFileAsData (data);
-              auto* bytes = static_cast<juce::uint8*> (data.getData());
-              for (size_t i = 0; i + 8 <= data.getSize(); ++i)
-                  if (std::memcmp (bytes + i, "data", 4) == 0)
-                      {
-                      const juce::uint32 claimed = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 1u << 31);
-                      std::memcpy (bytes + i + 4, &claimed, 4);
-                  }
-              f.replaceWithData (data.getData(), data.getSize());
-          },
+        { "huge.wav", [&] (const juce::File& f) {
+             // An 8-bit mono header whose data chunk claims 2^31 frames, over 100 real ones.
+             juce::WavAudioFormat wav;
+             auto stream = f.createOutputStream();
+             std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), fileRate, 1, 8, {}, 0));
+             writer->writeFromAudioSampleBuffer (makeAudio (
+                                                     100 / fileRate, [] (int, int) { return 0.1f; }, 1),
+                                                 0, 100);
+             writer.reset();
+             juce::MemoryBlock data;
+             f.loadFileAsData (data);
+             auto* bytes = static_cast<juce::uint8*> (data.getData());
+             for (size_t i = 0; i + 8 <= data.getSize(); ++i)
+                 if (std::memcmp (bytes + i, "data", 4) == 0)
+                 {
+                     const juce::uint32 claimed = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 1u << 31);
+                     std::memcpy (bytes + i + 4, &claimed, 4);
+                 }
+             f.replaceWithData (data.getData(), data.getSize());
+         },
           "the file is damaged or cut short" },
-        { "many.wav", [&] (const juce::File& f) { writeAudioFile (f, makeAudio (0.1, [] (int, int i) { return 0.1f * tone (440.0, i); }, 32)); },
-          "it has 32 channels; Bandwright plays mono and stereo files" },
+        { "many.wav", [&] (const juce::File& f) { writeAudioFile (f, makeAudio (
+                                                                         0.1, [] (int, int i) { return 0.1f * tone (440.0, i); }, 32)); }, "it has 32 channels; Bandwright plays mono and stereo files" },
         { "silence.flac", [&] (const juce::File& f) { writeAudioFile (f, makeAudio (0.5, [] (int, int) { return 0.0f; })); }, "it is silent" },
     };
 
@@ -479,7 +478,7 @@ TEST_F (ImportTest, RecentFilesAreNewestFirstAtMostEightWithoutRepeats)
 
     for (int i = 1; i <= 10; ++i)
         RecentAudioFiles::add (preferences, folder.getChildFile ("song" + juce::String (i) + ".wav"));
-    RecentAudioFiles::add (preferences, folder.getChildFile ("song5.wav")); // chosen again
+    RecentAudioFiles::add (preferences, folder.getChildFile ("song5.wav"));    // chosen again
     RecentAudioFiles::remove (preferences, folder.getChildFile ("song9.wav")); // gone
 
     juce::StringArray names;
