@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 BandwrightAudioProcessor::BandwrightAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -16,11 +17,20 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
     formatManager.registerBasicFormats();
 
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
+    audioFileLoader.onLoaded = [this] (AudioFileLoader::Loaded& loaded) { audioFileLoaded (loaded); };
 
     if (wrapperType == wrapperType_Standalone)
     {
         // The standalone app mutes its input against feedback: start on a sound of our own.
         selectSource (freePlaySoundSource());
+
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+        {
+            // "Bandwright song.flac", and a file manager's "Open with": the file plays once ready.
+            const auto arguments = app->getCommandLineParameterArray();
+            if (! arguments.isEmpty() && ! arguments[0].startsWith ("-"))
+                openAudioFile (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0].unquoted()));
+        }
 
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
             quitSignalHandler = std::make_unique<QuitSignalHandler> (&QuitSignalHandler::requestApplicationQuit);
@@ -81,7 +91,7 @@ BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Pla
 
 bool BandwrightAudioProcessor::sameContent (const Playback& a, const Playback& b) noexcept
 {
-    return a.source == b.source && contentOf (a) == contentOf (b);
+    return a.source == b.source && a.take == b.take && contentOf (a) == contentOf (b);
 }
 
 void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& buffer, int start, int num) noexcept
@@ -148,7 +158,7 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         // The old content leaves once it has faded out (at once when it is silence).
         if (! sameContent (heard, wanted) && (fadeLevel <= 0.0f || contentOf (heard) == Content::silence))
         {
-            const auto newSource = heard.source != wanted.source;
+            const auto newSource = heard.source != wanted.source || heard.take != wanted.take;
             heard = wanted;
             fadeLevel = 0.0f;
             if (newSource)
@@ -235,9 +245,30 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
 
 void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
 {
-    if (source != requested.source)
+    if (source == SoundSource::UserFile)
+    {
+        // The imported loop is kept while nothing else replaced it; otherwise it is read again,
+        // and what is heard plays on until it is ready.
+        if (! userFileLoaded)
+        {
+            if (! audioFileLoader.isLoading() && audioFile != juce::File())
+            {
+                openAudioFile (audioFile);
+                restoringAudioFile = true;
+            }
+            requested.paused = paused;
+            gameSettings.isPaused = paused;
+            playbackMailbox.write (requested);
+            return;
+        }
+    }
+    else if (source != requested.source)
+    {
+        audioFileLoader.cancel();
+        userFileLoaded = false;
         loadRecording (source);
-    requested = { source, paused };
+    }
+    requested = { source, paused, requested.take };
     gameSettings.soundSource = source;
     gameSettings.isPaused = paused;
     playbackMailbox.write (requested);
@@ -285,6 +316,9 @@ void BandwrightAudioProcessor::loadRecording (SoundSource source)
 
 SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
 {
+    // A file the user opened stays their free-play sound (a journey level plays its own).
+    if (audioFile != juce::File())
+        return SoundSource::UserFile;
     if (wrapperType != wrapperType_Standalone)
         return SoundSource::PassThrough;
 
@@ -342,4 +376,58 @@ void BandwrightAudioProcessor::applyState (const PluginState& state)
     restored.applyTo (gameSettings);
     if (state.soundSource != before)
         selectSource (state.soundSource);
+}
+
+void BandwrightAudioProcessor::openAudioFile (const juce::File& file)
+{
+    // Before the host prepares, the standalone app's usual rate; the player converts if it differs.
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    restoringAudioFile = false;
+    audioFileLoader.load (file, rate);
+}
+
+float BandwrightAudioProcessor::getAudioFileProgress() const
+{
+    return audioFileLoader.isLoading() ? audioFileLoader.getProgress() : -1.0f;
+}
+
+void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
+{
+    const auto restoring = std::exchange (restoringAudioFile, false);
+    auto& result = loaded.result;
+    juce::String message;
+    if (result.ok() && gameSettings.journeyLevel >= 0)
+    {
+        // A level started while the file was read: the level keeps its own source.
+        message = AudioFileImport::cannotPlayMessage (loaded.file, "a journey level is running; your own files play in free play");
+    }
+    else if (result.ok())
+    {
+        recordingPlayer.adopt (std::move (loaded.copy), std::move (result.audio), result.sampleRate, loaded.file.getFileName());
+        audioFile = loaded.file;
+        userFileLoaded = true;
+        // A new take of the same source still fades over to the new file.
+        requested = { SoundSource::UserFile, requested.paused, requested.take + 1 };
+        gameSettings.soundSource = SoundSource::UserFile;
+        playbackMailbox.write (requested);
+        if (result.truncated)
+            message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "
+                + loaded.file.getFileName() + ": the rest does not fit in memory";
+        LogManager::getInstance().log ("Opened " + loaded.file.getFullPathName() + " (gain "
+                                       + juce::String (result.gainDb, 1) + " dB)");
+    }
+    else
+    {
+        message = result.error;
+        LogManager::getInstance().log (message);
+        if (restoring)
+        {
+            // The remembered file has gone: back to the sound the game starts on.
+            audioFile = juce::File();
+            selectSource (freePlaySoundSource(), requested.paused);
+        }
+    }
+
+    if (onAudioFileResult)
+        onAudioFileResult (loaded.file, message);
 }

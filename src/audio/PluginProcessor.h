@@ -5,6 +5,7 @@
 #include "audio/EqVoice.h"
 #include "audio/LevelMatch.h"
 #include "audio/RecordingPlayer.h"
+#include "audio/AudioFileLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -76,7 +77,26 @@ public:
     /** The level of the last block, for the meter. */
     float getOutputLevelDb() const noexcept { return outputLevelDb; }
 
-    /** The source the game starts on and comes back to in free play: pass-through in a host;
+    //==============================================================================
+    // The user's own audio file as the source (UserFile).
+
+    /** Imports the file on a background thread; what is heard now plays on until it is ready,
+        then the file plays as the source UserFile. A file that cannot be played changes
+        nothing, except that a UserFile source left without its file falls back to the free-play
+        source; the message goes to the log and to onAudioFileResult. */
+    void openAudioFile (const juce::File& file);
+    /** The file UserFile plays (or last played). */
+    juce::File getAudioFile() const { return audioFile; }
+    /** The file an import is running for. */
+    juce::File getAudioFileBeingOpened() const { return audioFileLoader.getFile(); }
+    /** The running import's share done (0 to 1), or a negative value when none runs. */
+    float getAudioFileProgress() const;
+    /** Called on the message thread when an import ends: the file and "" on success, or the
+        message for the user ("Can't play <name>: <reason>"). */
+    std::function<void (const juce::File&, const juce::String& message)> onAudioFileResult;
+
+    /** The source the game starts on and comes back to in free play: the user's own file once
+        one was opened; otherwise pass-through in a host;
         in the standalone app, which has no host audio to pass through, the full mix, or white
         noise when the recordings are not installed. */
     SoundSource freePlaySoundSource() const;
@@ -139,6 +159,7 @@ private:
     {
         SoundSource source = SoundSource::PassThrough;
         bool paused = false;
+        std::uint32_t take = 0; // counts the user's files: a new one is a new content too
     };
     /** What fills the buffer for a playback. */
     enum class Content
@@ -172,6 +193,12 @@ private:
     int fadeSamples = 441;
 
     Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
+
+    void audioFileLoaded (AudioFileLoader::Loaded&);
+    AudioFileLoader audioFileLoader;
+    juce::File audioFile;
+    bool userFileLoaded = false;     // the player holds audioFile's loop
+    bool restoringAudioFile = false; // the import running reads audioFile again for free play
 
     // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
     std::unique_ptr<QuitSignalHandler> quitSignalHandler;

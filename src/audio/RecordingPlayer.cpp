@@ -69,6 +69,42 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
     return true;
 }
 
+void RecordingPlayer::adopt (juce::AudioBuffer<float>&& kept, juce::AudioBuffer<float>&& played, double rate, const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    clear();
+    if (kept.getNumSamples() <= 0 || kept.getNumChannels() == 0 || rate <= 0.0)
+        return;
+
+    original = std::move (kept);
+    originalLength = original.getNumSamples();
+    originalRate = rate;
+    recordingName = name;
+    ++recordingsLoaded;
+    if (preparedRate > 0.0 && ! juce::exactlyEqual (preparedRate, rate))
+    {
+        // The host changed its rate while the file was imported: convert the kept copy.
+        try
+        {
+            publish (convertOriginal (preparedRate));
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogManager::getInstance().log ("Recording " + name + " does not fit in memory");
+            clear();
+            return;
+        }
+    }
+    else
+    {
+        auto loop = std::make_unique<Loop>();
+        loop->audio = std::move (played);
+        loop->length = loop->audio.getNumSamples();
+        loop->recording = recordingsLoaded;
+        publish (std::move (loop));
+    }
+}
+
 void RecordingPlayer::clear()
 {
     const juce::ScopedLock sl (lock);

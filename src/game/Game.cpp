@@ -66,6 +66,7 @@ Game::Game (BandwrightAudioProcessor& p)
     journeyButton.onClick = [this] { openJourney(); };
 
     addAndMakeVisible (meter);
+    addAudioFileOpener();
 
     levelMatchToggle.setToggleState (settings.levelMatch, juce::dontSendNotification);
     levelMatchToggle.onClick = [this] { levelMatchToggled(); };
@@ -137,6 +138,8 @@ void Game::resized()
     levelMatchToggle.setBounds (w - 390, 388, 170, 26);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
+    if (audioFileOpener != nullptr)
+        audioFileOpener->setBounds (30, 143, 590, 16); // under the settings bar's menus
     overlays.layOut();
 }
 
@@ -380,4 +383,19 @@ void Game::setKeyTooltips()
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
     levelMatchToggle.setTooltip (tooltip ("LEVEL MATCH: QUESTION AND RESPONSE AS LOUD AS BYPASS", "L"));
+}
+
+void Game::addAudioFileOpener()
+{
+    audioFileOpener = std::make_unique<AudioFileOpener> (processor, XmlPersistenceInterface::getInstance().properties.getUserSettings(), settings.journeyLevel);
+    addAndMakeVisible (*audioFileOpener);
+    gameSettingsView.onOpenAudioFile = [this] { audioFileOpener->chooseFile(); };
+    gameSettingsView.onRecentFileChosen = [this] (const juce::File& file) { audioFileOpener->open (file); };
+    audioFileOpener->onRecentFilesChanged = [this] { gameSettingsView.setRecentFiles (audioFileOpener->recentFiles()); };
+    gameSettingsView.setRecentFiles (audioFileOpener->recentFiles());
+}
+
+void Game::openAudioFile (const juce::File& file)
+{
+    audioFileOpener->open (file);
 }

@@ -11,6 +11,7 @@
 #include "session/GameSession.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/OverlayHost.h"
+#include "game/AudioFileOpener.h"
 #include "ui/PageChangeButton.h"
 #include "ui/Palette.h"
 #include "update/CheckForUpdateManager.h"
@@ -42,6 +43,10 @@ public:
     /** Keys do what a click on the same control does; keys the game does not use go on to the
         host. Returns whether the key was used. */
     bool keyPressed (const juce::KeyPress&) override;
+
+    /** Opens an audio file of the user's as the free-play source (a drop, the command line). */
+    void openAudioFile (const juce::File&);
+    AudioFileOpener* getAudioFileOpener() noexcept { return audioFileOpener.get(); }
 
     GameSession& getSession() noexcept { return session; }
 
@@ -101,6 +106,9 @@ private:
     void levelChosen (const LevelAttributes&);
     void showPauseButtonForSource();
     static void setPageButtonText (PageChangeButton&, const juce::String&);
+
+    void addAudioFileOpener();
+    std::unique_ptr<AudioFileOpener> audioFileOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Game)
 };

@@ -1,6 +1,9 @@
 #include "plugin/PluginEditor.h"
 
 #include "BinaryData.h"
+#include "audio/AudioFileImport.h"
+#include "ui/FontManager.h"
+#include "ui/Palette.h"
 #include "store/XmlPersistenceInterface.h"
 #include "core/UiScale.h"
 
@@ -181,4 +184,42 @@ void BandwrightAudioProcessorEditor::parentHierarchyChanged()
                 safe->grabKeyboardFocus();
         });
     }
+}
+
+bool BandwrightAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    // One file at a time, of a kind the import reads; the import itself judges the content.
+    return files.size() == 1 && juce::File (files[0]).hasFileExtension (AudioFileImport::filePatterns().removeCharacters ("*"));
+}
+
+void BandwrightAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int)
+{
+    dropHighlighted = true;
+    repaint();
+}
+
+void BandwrightAudioProcessorEditor::fileDragExit (const juce::StringArray&)
+{
+    dropHighlighted = false;
+    repaint();
+}
+
+void BandwrightAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    dropHighlighted = false;
+    repaint();
+    if (! files.isEmpty())
+        game.openAudioFile (juce::File (files[0]));
+}
+
+void BandwrightAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (! dropHighlighted)
+        return;
+    g.setColour (Gui::Palette::colour (Gui::Palette::overlay).withMultipliedAlpha (0.5f));
+    g.fillRect (getLocalBounds());
+    g.setColour (Gui::Palette::colour (Gui::Palette::accentYellow));
+    g.drawRect (getLocalBounds(), 6);
+    g.setFont (Gui::pixelFont (24.0f));
+    g.drawText ("DROP TO TRAIN ON THIS FILE", getLocalBounds(), juce::Justification::centred);
 }

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class BandwrightAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       public juce::FileDragAndDropTarget,
                                        private juce::FocusChangeListener
 {
 public:
@@ -44,6 +45,15 @@ public:
     /** Where the zoom pill sits, in the game's own pixels: the free bottom-left corner. */
     static juce::Rectangle<int> zoomButtonBounds() { return { 8, 694, 56, 20 }; }
 
+    /** An audio file dropped on the window plays as the free-play source; while one is dragged
+        over, the window's edge lights up to say it will take it. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray&, int, int) override;
+    void fileDragExit (const juce::StringArray&) override;
+    void filesDropped (const juce::StringArray& files, int, int) override;
+    void paintOverChildren (juce::Graphics&) override;
+    bool isShowingDropTarget() const noexcept { return dropHighlighted; }
+
 private:
     void applyScale (float scale);
     void rememberScale();
@@ -60,6 +70,7 @@ private:
     bool applyingScale = false;
     TooltipLookAndFeel tooltipLookAndFeel;
     juce::TooltipWindow tooltipWindow { this, tooltipDelayMs };
+    bool dropHighlighted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessorEditor)
 };

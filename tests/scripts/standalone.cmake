@@ -43,6 +43,13 @@ add_test(NAME standalone_scale
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_scale PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
+# "Bandwright tones.flac": the file on the command line plays (its tones in the recorded output),
+# and one that has gone gives its message and the default source.
+add_test(NAME standalone_open_file
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_open_file.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_open_file PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
 # QUESTION, RESPONSE and the right arrow held for a second: the question's band is not heard
 # beyond the response's own while the response is edited.
 add_test(NAME standalone_response_edit
