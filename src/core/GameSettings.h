@@ -146,6 +146,12 @@ struct GameSettings
     int journeyLevel = -1;
     int correctCount = 0;
     int questionCount = 0;
+    /** SMART free play: bands drawn where the answers miss, gains from each band's staircase. */
+    bool smartPractice = false;
+    /** Whether the preferences' choices (such as "smartpractice") have been applied to this
+        record: the first game screen applies them; a plug-in state restored before it sets this
+        too, so the project's choice wins, and a reopened editor changes neither. */
+    bool preferencesApplied = false;
 };
 
 /** The game's vocabulary as data: keys, menu texts, captions and gain sets. */

@@ -5,9 +5,11 @@
 #include "session/QuestionGenerator.h"
 #include "session/ResponseJudge.h"
 #include "session/SessionRules.h"
+#include "session/SmartPracticeFeed.h"
 #include "session/LevelEndRule.h"
 #include "core/LogManager.h"
 #include "audio/PluginProcessor.h"
+#include "stats/QuestionsReader.h"
 #include "stats/StatsPage.h"
 #include "store/XmlPersistenceInterface.h"
 #include "ui/FontManager.h"
@@ -32,6 +34,15 @@ Game::Game (BandwrightAudioProcessor& p)
     persistence->initProperties();
     persistence->createOriginalXMLLevelsFile();
 
+    // The first game screen over this record applies the stored choice; a reopened editor,
+    // or a plug-in state restored before, keeps what the record holds.
+    if (! settings->preferencesApplied)
+    {
+        settings->preferencesApplied = true;
+        if (auto* preferences = persistence->properties.getUserSettings())
+            settings->smartPractice = preferences->getBoolValue ("smartpractice", false);
+    }
+
     background.setImage (juce::ImageCache::getFromMemory (BinaryData::main_background_png, BinaryData::main_background_pngSize));
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
@@ -47,6 +58,8 @@ Game::Game (BandwrightAudioProcessor& p)
     addAndMakeVisible (gameSettingsView);
     gameSettingsView.onSettingsChanged = [this] { restartFreePlay(); };
     gameSettingsView.onSoundSourceChanged = [this] (SoundSource s) { soundSourceChanged (s); };
+    gameSettingsView.onSmartPracticeChanged = [this] (bool on) { smartPracticeToggled (on); };
+    gameSettingsView.smartToggle.setToggleState (settings->smartPractice, juce::dontSendNotification);
 
     addAndMakeVisible (userInputView);
     userInputView.onSubmit = [this] (bool isSubmit) { submitPressed (isSubmit); };
@@ -165,7 +178,27 @@ void Game::zeroBoard()
 
 void Game::applyNewRandomQuestionFrequency()
 {
-    QuestionGenerator::drawQuestion (*settings, &Game::getRandomInt);
+    if (settings->smartPractice && settings->journeyLevel < 0)
+        smartPracticeFeed().practiceFor (*persistence).drawQuestion (*settings, randomIntSource);
+    else
+        QuestionGenerator::drawQuestion (*settings, randomIntSource);
+}
+
+SmartPracticeFeed& Game::smartPracticeFeed()
+{
+    // The quick reader: a long history is read once, on the first SMART draw.
+    static SmartPracticeFeed feed ([] (XmlPersistenceInterface& store) { return QuestionsReader::readAll (store); });
+    return feed;
+}
+
+void Game::smartPracticeToggled (bool on)
+{
+    if (auto* preferences = persistence->properties.getUserSettings())
+    {
+        preferences->setValue ("smartpractice", juce::String (on ? "1" : "0"));
+        preferences->saveIfNeeded();
+    }
+    restartFreePlay();
 }
 
 void Game::setSessionCorrectLabel (int correctCount, int questionCount)
@@ -243,8 +276,11 @@ void Game::judgeResponse()
     userInputView.markCorrectAnswer (settings->questionFrequency, settings->questionGain);
     setSessionCorrectLabel (settings->correctCount, settings->questionCount);
 
-    if (! persistence->appendQuestion (ResponseJudge::questionRecord (*settings)))
+    const auto record = ResponseJudge::questionRecord (*settings);
+    const auto written = persistence->appendQuestion (record);
+    if (! written)
         LogManager::getInstance().log ("Could not record the answer in Questions.xml");
+    smartPracticeFeed().answerRecorded (*persistence, record, written);
 }
 
 void Game::nextQuestion()
@@ -395,6 +431,15 @@ bool Game::performGameKey (const juce::KeyPress& key)
                 return false;
             stepSlider (userInputView.gainSlider, command == Command::gainUp ? 1 : -1);
             return true;
+        case Command::smartPractice:
+        {
+            auto& toggle = gameSettingsView.smartToggle;
+            if (! toggle.isVisible())
+                return false;
+            toggle.setToggleState (! toggle.getToggleState(), juce::dontSendNotification);
+            toggle.onClick();
+            return true;
+        }
         case Command::back:
         case Command::scrollLeft:
         case Command::scrollRight:
@@ -426,6 +471,7 @@ void Game::setKeyTooltips()
     preLevelTutorial.startButton.setTooltip (tooltip ("START LEVEL", "ENTER"));
     postLevelReport.okButton.setTooltip (tooltip ("OK", "ENTER"));
     afkPopup.resumeButton.setTooltip (tooltip ("I'M HERE", "ENTER"));
+    gameSettingsView.smartToggle.setTooltip (tooltip ("SMART: MORE QUESTIONS WHERE YOU MISS, QUIETER AS YOU HEAR THEM", "S"));
 }
 
 void Game::startCountdownOrTour()

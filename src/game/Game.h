@@ -10,6 +10,7 @@
 #include "onboarding/TutorialFlow.h"
 #include "playback/PlaybackControl.h"
 #include "playback/VerticalGradientMeter.h"
+#include "session/QuestionGenerator.h"
 #include "ui/CustomLookAndFeel.h"
 #include "game/GameSettingsView.h"
 #include "ui/PageChangeButton.h"
@@ -21,6 +22,7 @@
 class BandwrightAudioProcessor;
 class XmlPersistenceInterface;
 class StatsPage;
+class SmartPracticeFeed;
 
 /** The game screen: holds every element of the game, runs free play and the game timer
     (practice-time accrual, idle ticks, session end).
@@ -49,6 +51,14 @@ public:
     void applyNewRandomQuestionFrequency();
     /** A uniform int in 0 … n−1 from a generator seeded afresh from the system's entropy. */
     static int getRandomInt (int n);
+    /** Where the question draw takes its random numbers: getRandomInt unless a test sets it. */
+    QuestionGenerator::RandomIntSource randomIntSource = &Game::getRandomInt;
+
+    /** SMART free play's picture of the listener, shared by every game screen of the process
+        and kept in step with the questions file (read once, then answer by answer). */
+    static SmartPracticeFeed& smartPracticeFeed();
+    /** The SMART switch: stores the choice ("smartpractice") and starts a new round. */
+    void smartPracticeToggled (bool on);
 
     /** Shows "N OF M CORRECT". */
     void setSessionCorrectLabel (int correctCount, int questionCount);

@@ -17,6 +17,7 @@ enum class Command
     gainUp,
     gainDown,
     pause,
+    smartPractice,
     back,
     scrollLeft,
     scrollRight

@@ -21,10 +21,16 @@ juce::String minutesText (int minutes)
 } // namespace
 
 StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
-    : persistence (&storeOrDefault (store)),
-      accuracyGraph (QuestionsReader::readAll (*persistence)),
+    : StatsPage (storeOrDefault (store), today, QuestionsReader::readAll (storeOrDefault (store)))
+{
+}
+
+StatsPage::StatsPage (XmlPersistenceInterface& store, juce::int64 today, const std::vector<Utils::QuestionData>& questions)
+    : persistence (&store),
+      accuracyGraph (questions),
       progressGraph (persistence->getSessions(), persistence, today),
-      streakView (persistence->getSessions(), today)
+      streakView (persistence->getSessions(), today),
+      thresholdRow (questions)
 {
     auto& log = LogManager::getInstance();
     log.log ("StatsPage -- Constructor");
@@ -35,10 +41,22 @@ StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
     for (auto* child : std::initializer_list<juce::Component*> { &background, &accuracyGraph, &backButton,
                                                                  &totalValue, &freePlayValue, &lessonsValue,
                                                                  &totalCaption, &freePlayCaption, &lessonsCaption,
-                                                                 &progressGraph, &streakView })
+                                                                 &progressGraph, &streakView, &thresholdRow })
         addAndMakeVisible (child);
 
     backButton.onClick = [this] { backClicked(); };
+
+    // The thresholds follow the set the graph's buttons choose.
+    for (auto* button : { &accuracyGraph.threeButton, &accuracyGraph.nineButton, &accuracyGraph.twentyFiveButton })
+    {
+        button->onClick = [this, showGraphSet = button->onClick]
+        {
+            if (showGraphSet != nullptr)
+                showGraphSet();
+            thresholdRow.showSet (accuracyGraph.getShownSet());
+        };
+    }
+    thresholdRow.showSet (accuracyGraph.getShownSet());
 
     for (auto* label : { &totalValue, &totalCaption, &freePlayValue, &freePlayCaption, &lessonsValue, &lessonsCaption })
     {
@@ -104,4 +122,5 @@ void StatsPage::resized()
     accuracyGraph.setBounds (520, 130, 380, 220);
     progressGraph.setBounds (140, 160, 310, 240);
     streakView.setBounds (510, 400, 380, 220);
+    thresholdRow.setBounds (20, 648, 940, 66);
 }
