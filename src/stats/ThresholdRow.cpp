@@ -3,6 +3,8 @@
 #include "ui/FontManager.h"
 #include "ui/Palette.h"
 
+#include <cmath>
+
 ThresholdRow::ThresholdRow (const std::vector<Utils::QuestionData>& questions)
 {
     SmartPractice practice;
@@ -34,7 +36,7 @@ juce::String ThresholdRow::thresholdText (std::optional<float> thresholdDb)
         return juce::String::fromUTF8 (noEstimate);
     // Three characters at most, so that 25 columns fit.
     if (*thresholdDb >= 9.95f)
-        return juce::String (juce::roundToInt (*thresholdDb));
+        return juce::String (static_cast<int> (std::lround (*thresholdDb)));
     return juce::String (*thresholdDb, 1);
 }
 

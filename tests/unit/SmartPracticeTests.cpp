@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -219,14 +220,23 @@ TEST (SmartPracticeSimulation, DeafBandsAreAskedMoreAndRelaxWhenTheListenerImpro
         const auto deafCount = (play.counts[static_cast<size_t> (c.deafA)] + play.counts[static_cast<size_t> (c.deafB)]) / 2.0;
         const auto otherCount = (60 - 2 * deafCount) / 7.0;
         EXPECT_GE (deafCount, 3.0 * otherCount);
-        EXPECT_GE (play.chanceOverOthers (c.deafA, { c.deafA, c.deafB }), 3.0);
+        const auto deafChance = play.chanceOverOthers (c.deafA, { c.deafA, c.deafB });
+        EXPECT_GE (deafChance, 3.0);
 
         // The listener learns to hear those two bands as well as the rest.
         play.listener.boostThresholds.assign (9, 3.0f);
         for (int q = 0; q < 100; ++q)
             play.play();
+        double relaxed = 0.0;
         for (const auto band : { c.deafA, c.deafB })
+        {
+            relaxed = std::max (relaxed, play.chanceOverOthers (band, { c.deafA, c.deafB }));
             EXPECT_LE (play.chanceOverOthers (band, { c.deafA, c.deafB }), 2.0) << "band " << band;
+        }
+
+        // The figures, for the record of a run.
+        std::cout << "deaf bands " << c.deafA << "," << c.deafB << ": asked " << deafCount / otherCount
+                  << "x as often in 60; chance " << deafChance << "x; after improving, 100 later: " << relaxed << "x\n";
     }
 }
 
@@ -259,12 +269,15 @@ TEST (SmartPracticeSimulation, EachStaircaseFindsTheListenersThresholdBoostsAndC
         }
 
         ASSERT_EQ (static_cast<int> (estimates.size()), 2 * bands);
+        float worst = 0.0f;
         for (const auto& [key, estimate] : estimates)
         {
             const auto modelThreshold = (key.second ? c.boosts : c.cuts)[static_cast<size_t> (key.first)];
             ASSERT_TRUE (estimate.has_value()) << "band " << key.first << (key.second ? " boost" : " cut");
             EXPECT_NEAR (*estimate, modelThreshold, 1.5f) << "band " << key.first << (key.second ? " boost" : " cut");
+            worst = std::max (worst, std::abs (*estimate - modelThreshold));
         }
+        std::cout << "seed " << c.seed << ", " << bands << " bands: largest error after 40 answers " << worst << " dB\n";
     }
 }
 
@@ -284,8 +297,14 @@ TEST (SmartPracticeSimulation, AnEvenListenerGetsEveryBandFairly)
             play.play();
 
         const auto uniform = static_cast<double> (questions) / bands;
+        double worst = 0.0;
         for (int band = 0; band < bands; ++band)
+        {
             EXPECT_NEAR (play.counts[static_cast<size_t> (band)], uniform, 0.3 * uniform) << "band " << band;
+            worst = std::max (worst, std::abs (play.counts[static_cast<size_t> (band)] - uniform) / uniform);
+        }
+        std::cout << "seed " << c.seed << ", " << bands << " bands at " << c.threshold << " dB: largest departure from even "
+                  << 100.0 * worst << " %\n";
     }
 }
 
