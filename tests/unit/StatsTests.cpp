@@ -145,6 +145,7 @@ TEST_F (StatsTest, PageChildrenLayoutAndOrder)
         { &page.lessonsCaption,  { 200, 530, 140, 30 } },
         { &page.progressGraph,   { 140, 160, 310, 240 } },
         { &page.streakView,      { 510, 400, 380, 220 } },
+        { &page.thresholdRow,    { 20, 648, 940, 66 } }, // below the lower rule, where the picture is empty
     };
 
     // The table is also the z-order, back to front.
