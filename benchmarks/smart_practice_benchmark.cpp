@@ -23,7 +23,10 @@ XmlPersistenceInterface& storeWithHistory()
     static XmlPersistenceInterface store;
     static const bool written = []
     {
-        juce::XmlElement root ("Questions");
+        // Written as the store writes it, one element per line; built as text, since adding
+        // 100,000 children to one XmlElement walks its list every time.
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Questions>\r\n";
         const GameSettings settings;
         std::mt19937 random (17);
         for (int i = 0; i < historySize; ++i)
@@ -33,12 +36,12 @@ XmlPersistenceInterface& storeWithHistory()
             const auto band = set[random() % set.size()];
             const auto gain = GainStaircase::steps[random() % GainStaircase::steps.size()] * (random() % 2 == 0 ? 1.0f : -1.0f);
             const auto right = random() % 3 != 0;
-            root.addChildElement (XmlPersistenceInterface::createQuestionElement (
-                                      { band, right ? band : set.front(), gain, gain, 2, 2, level })
-                                      .release());
+            const auto element = XmlPersistenceInterface::createQuestionElement ({ band, right ? band : set.front(), gain, gain, 2, 2, level });
+            text << "  " << element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) << "\r\n";
         }
+        text << "</Questions>\r\n";
         store.getQuestionsFile().create();
-        return store.getQuestionsFile().replaceWithText (root.toString());
+        return store.getQuestionsFile().replaceWithText (text.toString());
     }();
     juce::ignoreUnused (written);
     return store;
