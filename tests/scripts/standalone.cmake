@@ -35,3 +35,10 @@ add_test(NAME standalone_keys
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_keys.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_keys PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# SMART free play in the real window: clicked on over a short history, the next question is
+# asked at its band's staircase gain (measured at the output) and recorded so.
+add_test(NAME standalone_smart
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_smart.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_smart PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
