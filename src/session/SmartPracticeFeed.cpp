@@ -45,6 +45,14 @@ void SmartPracticeFeed::answerRecorded (XmlPersistenceInterface& store, const Ut
     if (! known || knownPath != file.getFullPathName())
         return;
 
+    // An append only makes the file longer: a shorter one was started afresh (deleted, or an
+    // unreadable one set aside), so the next draw reads what it holds now.
+    if (file.getSize() <= knownSize)
+    {
+        known = false;
+        return;
+    }
+
     practice.noteAnswer (question);
     remember (file);
 }

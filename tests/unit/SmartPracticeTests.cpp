@@ -506,6 +506,15 @@ TEST_F (SmartPracticeStoreTest, TheFeedReadsOnceThenFollowsEachAnswerAndAnotherW
     fresh.rebuild (store.getQuestions());
     expectSameState (feed.practiceFor (store), fresh);
     EXPECT_EQ (feed.readCount(), 2);
+
+    // The history deleted by hand: this process's next answer starts a new file, and the next
+    // draw learns from that file alone.
+    ASSERT_TRUE (store.getQuestionsFile().deleteFile());
+    const auto first = answer (0, 1000, 12, true);
+    ASSERT_TRUE (store.appendQuestion (first));
+    feed.answerRecorded (store, first, true);
+    EXPECT_EQ (feed.practiceFor (store).answersNoted(), 1);
+    EXPECT_EQ (feed.readCount(), 3);
 }
 
 //==============================================================================
