@@ -19,6 +19,12 @@
 #include <cstdlib>
 #include <thread>
 
+// JUCE's own message dispatch, as the tests use it: releases the pages closed in a benchmark.
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
 constexpr int historySize = 10000;
@@ -99,7 +105,7 @@ struct Session
         auto& store = XmlPersistenceInterface::getInstance();
         store.initProperties();
         writeHistory (store.getQuestionsFile());
-        writeRecording (DrumsBasicSM57);
+        writeRecording (SoundSource::DrumsBasicSM57);
         processor.prepareToPlay (48000.0, 512);
     }
 
@@ -154,7 +160,7 @@ void BM_NextQuestion (benchmark::State& state)
 {
     auto game = makeGame();
     for (auto _ : state)
-        game->submitPressed (false); // what the panel's NEXT QUESTION press asks of the game
+        game->getSession().submit (false); // what the panel's NEXT QUESTION press asks of the game
 }
 
 void BM_ChangeGainSetting (benchmark::State& state)
@@ -176,7 +182,7 @@ void BM_ChooseRecording (benchmark::State& state)
     {
         menu.setSelectedId (16, juce::sendNotificationSync); // drums ▸ Basic ▸ SM57: loads the file
         state.PauseTiming();
-        if (! game->processor.transportSource.isPlaying())
+        if (! session().processor.isRecordingPlaying())
         {
             state.SkipWithError ("the recording did not start");
             break;
@@ -196,7 +202,7 @@ void BM_LeaveRecording (benchmark::State& state)
         state.PauseTiming();
         menu.setSelectedId (16, juce::sendNotificationSync);
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
-        if (! game->processor.transportSource.isPlaying())
+        if (! session().processor.isRecordingPlaying())
         {
             state.SkipWithError ("the recording did not start");
             break;
@@ -218,7 +224,7 @@ void BM_DialFrequency (benchmark::State& state)
 {
     auto game = makeGame();
     game->gameSettingsView.frequencyMenu.setSelectedId (3, juce::sendNotificationSync);
-    game->playbackStateChanged (response);
+    game->getSession().choosePlayback (response);
     auto& slider = game->userInputView.frequencySlider;
     int position = 0;
     for (auto _ : state)
@@ -233,8 +239,8 @@ void BM_GameTimerTick (benchmark::State& state)
     auto game = makeGame();
     for (auto _ : state)
     {
-        game->settings->idleTicks = 0;
-        game->timerCallback();
+        game->getSession().noteInteraction();
+        game->getSession().gameTick();
     }
 }
 
@@ -244,9 +250,13 @@ void BM_OpenJourney (benchmark::State& state)
     auto game = makeGame();
     for (auto _ : state)
     {
-        game->openJourney();
+        game->journeyButton.onClick();
         state.PauseTiming();
-        game->journeyPage.reset();
+        // Closed and released as the page's BACK does, after the click.
+        game->overlays.top()->close();
+        while (juce::detail::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
         state.ResumeTiming();
     }
 }
@@ -261,13 +271,16 @@ void levelEnd (benchmark::State& state, int correctCount)
     {
         state.PauseTiming();
         levels.replaceWithText (original);
-        game->settings->journeyLevel = 3;
-        game->settings->correctCount = correctCount;
-        game->settings->questionCount = 10;
+        if (auto* report = game->overlays.top())
+            report->close();
+        auto& settings = game->getSession().settings();
+        settings.journeyLevel = 3;
+        settings.correctCount = correctCount;
+        settings.questionCount = 10;
         state.ResumeTiming();
-        game->checkLevelEnd();
+        game->getSession().checkLevelEnd();
     }
-    game->settings->journeyLevel = -1;
+    game->getSession().settings().journeyLevel = -1;
 }
 
 void BM_LevelEndPass (benchmark::State& state) { levelEnd (state, 10); }

@@ -1,7 +1,9 @@
-// processBlock cost per sample (stereo, 512 samples, 48 kHz) for pass-through, white noise
-// and a recording, each beside a bare pair of IIR filters over the same buffer in the same run.
-// The "ratio" counter is processBlock's time over the bare filters' time.
+// processBlock cost per sample (stereo, 48 kHz) for pass-through, white noise and a recording in
+// blocks of 512, and for a ramp that never rests in blocks of 4096, each beside a bare pair of IIR
+// filters over the same buffer in the same run. The "ratio" counter is processBlock's time over
+// the bare filters' time. Last, the loop resampler converting a three-minute stereo loop.
 
+#include "audio/LoopResampler.h"
 #include "audio/PluginProcessor.h"
 #include "support/TestSupport.h"
 
@@ -13,7 +15,6 @@
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int block = 512;
 
 void fill (juce::AudioBuffer<float>& b, juce::Random& r)
 {
@@ -22,7 +23,7 @@ void fill (juce::AudioBuffer<float>& b, juce::Random& r)
             b.setSample (ch, i, r.nextFloat() - 0.5f);
 }
 
-void run (benchmark::State& state, SoundSource source)
+void run (benchmark::State& state, SoundSource source, int block = 512, bool rampMoving = false)
 {
     // Never the real user's files: the log and the recording live under a temporary home.
     TestSupport::ScopedTempHome home;
@@ -32,16 +33,15 @@ void run (benchmark::State& state, SoundSource source)
     processor.prepareToPlay (rate, block);
 
     // A recording of our own: a second of noise at 44.1 kHz, which the loader converts to 48 kHz.
-    if (source != PassThrough && source != WhiteNoise)
+    if (source != SoundSource::PassThrough && source != SoundSource::WhiteNoise)
     {
         juce::AudioBuffer<float> audio (2, 44100);
         juce::Random r (3);
         fill (audio, r);
         TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (source), audio, 44100.0);
     }
-    processor.gameSettings.soundSource = source;
     processor.gameSettings.outputGain = 1.0f; // the same buffer goes round: keep its level steady
-    processor.loadSoundSource();
+    processor.selectSource (source);
 
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
@@ -56,8 +56,16 @@ void run (benchmark::State& state, SoundSource source)
 
     using Clock = std::chrono::steady_clock;
     double processNs = 0.0, bareNs = 0.0;
+    bool up = false;
     for (auto _ : state)
     {
+        if (rampMoving)
+        {
+            // A new ramp before every block: the curve never rests, so its coefficients are
+            // recomputed all through every block.
+            up = ! up;
+            processor.rampTo (up ? 12.0f : -12.0f, up ? 2000.0f : 1000.0f);
+        }
         const auto t0 = Clock::now();
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -82,12 +90,30 @@ void run (benchmark::State& state, SoundSource source)
 }
 } // namespace
 
-static void ProcessBlockPassThrough (benchmark::State& s) { run (s, PassThrough); }
-static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, WhiteNoise); }
-static void ProcessBlockRecording (benchmark::State& s) { run (s, Piano1); }
+static void ProcessBlockPassThrough (benchmark::State& s) { run (s, SoundSource::PassThrough); }
+static void ProcessBlockWhiteNoise (benchmark::State& s) { run (s, SoundSource::WhiteNoise); }
+static void ProcessBlockRecording (benchmark::State& s) { run (s, SoundSource::Piano1); }
+static void ProcessBlockRampMoving4096 (benchmark::State& s) { run (s, SoundSource::PassThrough, 4096, true); }
+
+static void ConvertThreeMinuteStereoLoop (benchmark::State& state)
+{
+    const auto from = (double) state.range (0), to = (double) state.range (1);
+    const auto length = (int) (180.0 * from);
+    juce::AudioBuffer<float> loop (2, length);
+    juce::Random r (9);
+    fill (loop, r);
+    const auto converted = LoopResampler::convertedLength (length, from, to);
+    for (auto _ : state)
+    {
+        auto out = LoopResampler::convert (loop, length, converted);
+        benchmark::DoNotOptimize (out.getReadPointer (0));
+    }
+}
 
 BENCHMARK (ProcessBlockPassThrough)->UseManualTime();
 BENCHMARK (ProcessBlockWhiteNoise)->UseManualTime();
 BENCHMARK (ProcessBlockRecording)->UseManualTime();
+BENCHMARK (ProcessBlockRampMoving4096)->UseManualTime();
+BENCHMARK (ConvertThreeMinuteStereoLoop)->Args ({ 44100, 48000 })->Args ({ 96000, 44100 })->Unit (benchmark::kMillisecond)->Iterations (2);
 
 BENCHMARK_MAIN();

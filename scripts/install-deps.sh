@@ -5,11 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build ccache pkg-config dpkg-dev
+  build-essential cmake ninja-build ccache pkg-config dpkg-dev clang-format-14
   libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libflac-dev libfontconfig1-dev
   libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the reference resampler the loop resampler is measured against (tests only)
+  libsoxr-dev
   # hosts and display for tests
   xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
   # the desktop entry's check

@@ -8,10 +8,14 @@ namespace LoopResampler
 {
 namespace
 {
+// The pass band reaches 16 kHz (the top question band) within 0.01 dB at a 44.1 kHz rate, and
+// the stop band starts at the lower of the two Nyquist frequencies with about 100 dB of
+// rejection, so nothing above the target's Nyquist folds back audibly.
 constexpr int zeroCrossings = 24;     // on each side of the centre, at the cut-off frequency
 constexpr int tablePhases = 512;      // kernel values per input sample, linearly interpolated
-constexpr double kaiserBeta = 9.0;    // about 90 dB of stop-band rejection
-constexpr double cutoffMargin = 0.95; // keeps the transition band below the lower Nyquist
+constexpr double kaiserBeta = 10.0;   // about 100 dB of stop-band rejection
+constexpr double cutoffMargin = 0.86; // the cut-off, as a fraction of the lower Nyquist frequency
+constexpr int lanes = 8;              // taps summed side by side, so the sum vectorises
 
 /** One side of the symmetric kernel, sampled tablePhases times per input sample. */
 struct Kernel
@@ -74,7 +78,9 @@ juce::AudioBuffer<float> convert (const juce::AudioBuffer<float>& input, int inp
 
     // The loop with its own end before its start and its start after its end, so the window
     // wraps around the seam without a modulo per tap.
-    std::vector<std::vector<float>> padded ((size_t) channels, std::vector<float> ((size_t) (inputLength + 2 * width + 2)));
+    const auto taps = 2 * width;
+    const auto paddedTaps = (taps + lanes - 1) / lanes * lanes; // the extra taps weigh nothing
+    std::vector<std::vector<float>> padded ((size_t) channels, std::vector<float> ((size_t) (inputLength + paddedTaps + 2)));
     for (int ch = 0; ch < channels; ++ch)
     {
         const auto* src = input.getReadPointer (ch);
@@ -91,11 +97,10 @@ juce::AudioBuffer<float> convert (const juce::AudioBuffer<float>& input, int inp
     // Output sample j reads the loop at j * inputLength / outputLength, kept exact in integers.
     // Its fractional part takes only outputLength / gcd values, so for the usual rate pairs
     // (44.1 to 48 kHz: 160 of them) every phase's weights are computed once.
-    const auto taps = 2 * width;
     const auto gcd = std::gcd ((juce::int64) inputLength, (juce::int64) outputLength);
     const auto phases = (juce::int64) outputLength / gcd;
     const auto tabulated = phases <= 4096;
-    std::vector<float> weightTable ((size_t) (tabulated ? phases : 1) * (size_t) taps);
+    std::vector<float> weightTable ((size_t) (tabulated ? phases : 1) * (size_t) paddedTaps, 0.0f);
 
     const auto fillWeights = [&] (float* weights, double frac)
     {
@@ -112,7 +117,7 @@ juce::AudioBuffer<float> convert (const juce::AudioBuffer<float>& input, int inp
     };
     if (tabulated)
         for (juce::int64 phase = 0; phase < phases; ++phase)
-            fillWeights (weightTable.data() + phase * taps, (double) (phase * gcd) / (double) outputLength);
+            fillWeights (weightTable.data() + phase * paddedTaps, (double) (phase * gcd) / (double) outputLength);
 
     std::vector<float*> outputs;
     for (int ch = 0; ch < channels; ++ch)
@@ -126,7 +131,7 @@ juce::AudioBuffer<float> convert (const juce::AudioBuffer<float>& input, int inp
         const float* weights;
         if (tabulated)
         {
-            weights = weightTable.data() + (remainder / gcd) * taps;
+            weights = weightTable.data() + (remainder / gcd) * paddedTaps;
         }
         else
         {
@@ -138,10 +143,11 @@ juce::AudioBuffer<float> convert (const juce::AudioBuffer<float>& input, int inp
         for (int ch = 0; ch < channels; ++ch)
         {
             const auto* src = padded[(size_t) ch].data() + first;
-            float acc = 0.0f;
-            for (int k = 0; k < taps; ++k)
-                acc += weights[k] * src[k];
-            outputs[(size_t) ch][j] = acc;
+            float acc[lanes] = {};
+            for (int k = 0; k < paddedTaps; k += lanes)
+                for (int lane = 0; lane < lanes; ++lane)
+                    acc[lane] += weights[k + lane] * src[k + lane];
+            outputs[(size_t) ch][j] = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
         }
     }
     return output;

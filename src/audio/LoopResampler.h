@@ -6,7 +6,8 @@
 
     The input is treated as one period of an endless loop: the interpolation window wraps around
     the loop's ends, so the converted loop joins its end to its start as smoothly as the original
-    did. The filter is a Kaiser-windowed sinc whose cut-off follows the lower of the two rates. */
+    did. The filter is a Kaiser-windowed sinc whose cut-off follows the lower of the two rates.
+    Kept rather than JUCE's resamplers: they cannot wrap a loop, and its sinc aliases converting down. */
 namespace LoopResampler
 {
 /** The number of frames a loop of the given length takes at another rate (at least 1). */

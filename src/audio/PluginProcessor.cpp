@@ -13,21 +13,12 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 {
     formatManager.registerBasicFormats();
 
-    // Start both filters flat with second-order peak coefficients, so that the audio thread
-    // only ever overwrites coefficient storage of the size it already has.
-    const auto flat = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (44100.0, 125.0f, filterQ, 1.0f);
-    leftChain.get<0>().coefficients = new juce::dsp::IIR::Coefficients<float> (flat);
-    rightChain.get<0>().coefficients = new juce::dsp::IIR::Coefficients<float> (flat);
-    leftChain.reset();
-    rightChain.reset();
-
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
 
     if (wrapperType == wrapperType_Standalone)
     {
         // The standalone app mutes its input against feedback: start on a sound of our own.
-        gameSettings.soundSource = freePlaySoundSource();
-        loadSoundSource();
+        selectSource (freePlaySoundSource());
 
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
             quitSignalHandler = std::make_unique<QuitSignalHandler> (&QuitSignalHandler::requestApplicationQuit);
@@ -51,12 +42,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::cr
     return layout;
 }
 
-void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int)
+bool BandwrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto servable = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+    return layouts.inputBuses.size() == 1 && layouts.outputBuses.size() == 1
+           && servable (layouts.getMainInputChannelSet()) && servable (layouts.getMainOutputChannelSet());
+}
+
+void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     // A new rate converts the kept recording again, here and not on the audio thread.
-    transportSource.prepare (sampleRate);
-    leftChain.reset();
-    rightChain.reset();
+    recordingPlayer.prepare (sampleRate);
+    voice.prepare (sampleRate, samplesPerBlock);
+    voice.reset();
+    fadeSamples = juce::jmax (1, (int) std::lround (sampleRate * fadeSeconds));
 }
 
 void BandwrightAudioProcessor::releaseResources()
@@ -64,11 +66,45 @@ void BandwrightAudioProcessor::releaseResources()
     // Keep the loaded recording: after the next prepareToPlay the loop plays on.
 }
 
-void BandwrightAudioProcessor::applyPeakCoefficients (FilterChain& chain, double sampleRate, float frequency, float gainFactor)
+BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Playback& playback) noexcept
 {
-    // The array form computes the cookbook coefficients without allocating; assigning them
-    // reuses the existing coefficient storage.
-    *chain.get<0>().coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (sampleRate, frequency, filterQ, gainFactor);
+    if (playback.source == SoundSource::PassThrough)
+        return Content::hostInput;
+    if (playback.source == SoundSource::WhiteNoise)
+        return playback.paused ? Content::hostInputUntouched : Content::noise;
+    return playback.paused ? Content::silence : Content::recording;
+}
+
+bool BandwrightAudioProcessor::sameContent (const Playback& a, const Playback& b) noexcept
+{
+    return a.source == b.source && contentOf (a) == contentOf (b);
+}
+
+void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& buffer, int start, int num) noexcept
+{
+    const auto channels = juce::jmin (buffer.getNumChannels(), EqVoice::maxChannels);
+    switch (content)
+    {
+        case Content::noise:     voice.fillWithNoise (buffer, start, num); break;
+        case Content::recording: recordingPlayer.render (buffer, start, num); break;
+        case Content::silence:
+            for (int ch = 0; ch < channels; ++ch)
+                buffer.clear (ch, start, num);
+            break;
+        case Content::hostInput:
+        case Content::hostInputUntouched:
+            // A mono input plays on both sides of a stereo output.
+            if (getTotalNumInputChannels() == 1 && channels == 2)
+                buffer.copyFrom (1, start, buffer, 0, start, num);
+            break;
+    }
+
+    // A mono output gets both sides of a stereo input or recording.
+    if (getTotalNumOutputChannels() == 1 && channels == 2 && content != Content::noise && content != Content::silence)
+    {
+        buffer.addFrom (0, start, buffer, 1, start, num);
+        buffer.applyGain (0, start, num, 0.5f);
+    }
 }
 
 void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -81,198 +117,95 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (auto ch = getTotalNumInputChannels(); ch < numChannels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    const auto source = gameSettings.soundSource.load();
-    if (source == WhiteNoise)
+    RampCommand command;
+    if (rampMailbox.read (command))
     {
-        if (gameSettings.isPaused)
-            return;
-
-        auto* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
-        auto* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-        for (int i = 0; i < numSamples; ++i)
+        switch (command.kind)
         {
-            // Centred on zero so that pausing and resuming never jumps by a DC offset.
-            if (left != nullptr)
-                left[i] = noiseRandom.nextFloat() - 0.5f;
-            if (right != nullptr)
-                right[i] = noiseRandom.nextFloat() - 0.5f;
-        }
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.applyGain (ch, 0, numSamples, whiteNoiseScale);
-    }
-    else if (source != PassThrough)
-    {
-        transportSource.render (buffer, numSamples);
-    }
-
-    const auto sampleRate = getSampleRate();
-    if (sampleRate > 0.0)
-    {
-        advanceRamp (sampleRate);
-        const float gain = currentGainDb;
-
-        const float factor = gain > gainFloorDb ? std::pow (10.0f, gain / 20.0f) : 0.0f;
-        // Whole hertz as the game asks; kept below Nyquist so a low host rate cannot make the filter unstable.
-        const auto nyquistLimit = static_cast<float> (sampleRate * 0.499);
-        const auto frequency = juce::jlimit (1.0f, nyquistLimit, static_cast<float> (static_cast<int> (currentFrequency.load())));
-
-        applyPeakCoefficients (leftChain, sampleRate, frequency, factor);
-        if (numChannels >= 2)
-            applyPeakCoefficients (rightChain, sampleRate, frequency, factor);
-    }
-
-    if (numChannels >= 1 && numSamples > 0)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        auto left = block.getSingleChannelBlock (0);
-        leftChain.process (juce::dsp::ProcessContextReplacing<float> (left));
-        if (numChannels >= 2)
-        {
-            auto right = block.getSingleChannelBlock (1);
-            rightChain.process (juce::dsp::ProcessContextReplacing<float> (right));
+            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz); break;
+            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz); break;
         }
     }
+    voice.setOutputGain (gameSettings.outputGain);
 
-    const float gainFactor = gameSettings.outputGain;
-    for (int ch = 0; ch < numChannels; ++ch)
-        buffer.applyGain (ch, 0, numSamples, gainFactor);
+    Playback incoming;
+    if (playbackMailbox.read (incoming))
+        wanted = incoming;
 
-    float level = gainFloorDb;
-    if (numSamples >= 1 && numChannels >= 1)
+    const auto fadedChannels = juce::jmin (numChannels, EqVoice::maxChannels);
+    const auto step = 1.0f / (float) fadeSamples;
+    bool measured = false;
+    int position = 0;
+    while (position < numSamples)
     {
-        const auto* data = buffer.getReadPointer (0);
-        double sum = 0.0;
-        for (int i = 0; i < numSamples; ++i)
-            sum += static_cast<double> (data[i]) * static_cast<double> (data[i]);
-        const auto rms = std::sqrt (sum / numSamples);
-        if (rms > 0.0)
-            level = juce::jmax (gainFloorDb, static_cast<float> (20.0 * std::log10 (rms)));
+        // The old content leaves once it has faded out (at once when it is silence).
+        if (! sameContent (heard, wanted) && (fadeLevel <= 0.0f || contentOf (heard) == Content::silence))
+        {
+            const auto newSource = heard.source != wanted.source;
+            heard = wanted;
+            fadeLevel = 0.0f;
+            if (newSource)
+                recordingPlayer.startLatestRecording(); // the new recording from its start, or none
+            if (contentOf (heard) == Content::hostInputUntouched)
+                voice.reset(); // the noise's tail must not come back on resuming
+        }
+
+        const auto content = contentOf (heard);
+        const auto target = sameContent (heard, wanted) && content != Content::silence ? 1.0f : 0.0f;
+        auto length = numSamples - position;
+        if (! juce::exactlyEqual (fadeLevel, target))
+            length = juce::jmin (length, juce::jmax (1, (int) std::ceil (std::abs (target - fadeLevel) / step)));
+
+        fill (content, buffer, position, length);
+
+        const auto next = target > fadeLevel ? juce::jmin (target, fadeLevel + step * (float) length)
+                                             : juce::jmax (target, fadeLevel - step * (float) length);
+        if (! juce::exactlyEqual (fadeLevel, 1.0f) || ! juce::exactlyEqual (next, 1.0f))
+            for (int ch = 0; ch < fadedChannels; ++ch)
+                buffer.applyGainRamp (ch, position, length, fadeLevel, next);
+        fadeLevel = next;
+
+        // Paused noise hands the host's audio on as it came: no filter, no gain, no meter.
+        if (content != Content::hostInputUntouched)
+        {
+            voice.process (buffer, position, length);
+            measured = true;
+        }
+        position += length;
     }
-    outputLevelDb = level;
+
+    if (measured)
+        outputLevelDb = voice.getLevelDb();
 }
 
-void BandwrightAudioProcessor::advanceRamp (double sampleRate)
+void BandwrightAudioProcessor::issueRamp (RampCommand::Kind kind, float gainDb, float frequencyHz)
 {
-    Ramp incoming;
-    if (rampMailbox.read (incoming))
-    {
-        rampProgress.ramp = incoming;
-        rampProgress.elapsedSeconds = 0.0f;
-    }
-
-    // The ramp advances by the prepared block size, as the host promised to deliver.
-    rampProgress.elapsedSeconds += static_cast<float> (static_cast<double> (getBlockSize()) / sampleRate);
-    const auto& ramp = rampProgress.ramp;
-    const float elapsed = rampProgress.elapsedSeconds;
-    const float p = juce::jmin (1.0f, elapsed / rampLengthSeconds);
-    float gain;
-    if (elapsed <= rampLengthSeconds / 2.0f)
-    {
-        gain = ramp.startGainDb * (1.0f - 2.0f * p);
-    }
-    else
-    {
-        currentFrequency = ramp.targetFrequency;
-        gain = ramp.targetGainDb * (2.0f * p - 1.0f);
-    }
-    currentGainDb = gain;
-}
-
-void BandwrightAudioProcessor::issueRamp (float startGainDb, float targetGainDb, float targetFrequency)
-{
-    rampStartGainDb = startGainDb;
-    rampTargetGainDb = targetGainDb;
-    rampTargetFrequency = targetFrequency;
-    rampMailbox.write ({ ++rampsIssued, startGainDb, targetGainDb, targetFrequency });
+    lastTargetFrequency = frequencyHz;
+    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz });
 }
 
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
 {
-    issueRamp (currentGainDb.load(), gainDb, frequencyHz);
+    issueRamp (RampCommand::Kind::to, gainDb, frequencyHz);
 }
 
 void BandwrightAudioProcessor::rampToFlat()
 {
-    issueRamp (currentGainDb.load(), 0.0f, rampTargetFrequency.load());
+    // The centre the last command named, even if the audio thread skipped that command.
+    issueRamp (RampCommand::Kind::to, 0.0f, lastTargetFrequency);
 }
 
 void BandwrightAudioProcessor::retargetRamp (float gainDb, float frequencyHz)
 {
-    issueRamp (rampStartGainDb.load(), gainDb, frequencyHz);
+    issueRamp (RampCommand::Kind::retarget, gainDb, frequencyHz);
 }
 
 juce::String BandwrightAudioProcessor::getRecordingFileName (int value)
 {
-    // A fixed table: several names differ from the enumerators ("cellchords", "acgtrfpick", "varno").
-    switch (value)
-    {
-        case FullMix1: return "fullmix1.wav";
-        case Drums1: return "drums1.wav";
-        case Piano1: return "piano1.wav";
-        case Voice1: return "varnogefell.wav";
-        case AcousticGtr1: return "agtr1.wav";
-        case AcGtrArpMD421: return "acgtrarpmd421.wav";
-        case AcGtrArpSM57: return "acgtrarpsm57.wav";
-        case AcGtrArpSM7B: return "acgtrarpsm7b.wav";
-        case AcGtrArpSoyuz: return "acgtrarpsoyuz.wav";
-        case AcGtrFingerpickMD421: return "acgtrfpickmd421.wav";
-        case AcGtrFingerpickSM57: return "acgtrfpicksm57.wav";
-        case AcGtrFingerpickSM7B: return "acgtrfpicksm7b.wav";
-        case AcGtrFingerpickSoyuz: return "acgtrfpicksoyuz.wav";
-        case AcGtrStrumMD421: return "acgtrstrummd421.wav";
-        case AcGtrStrumSM57: return "acgtrstrumsm57.wav";
-        case AcGtrStrumSM7B: return "acgtrstrumsm7b.wav";
-        case AcGtrStrumSoyuz: return "acgtrstrumsoyuz.wav";
-        case BassPickGefell: return "basspickgefell.wav";
-        case BassPickDI: return "basspickdi.wav";
-        case BassPickKM184: return "basspickkm184.wav";
-        case BassPickSM57: return "basspicksm57.wav";
-        case BassPickSM7B: return "basspicksm7b.wav";
-        case BassPluckDI: return "basspluckdi.wav";
-        case BassPluckGefell: return "basspluckgefell.wav";
-        case BassPluckKM184: return "basspluckkm184.wav";
-        case BassPluckSM57: return "bassplucksm57.wav";
-        case BassPluckSM7B: return "bassplucksm7b.wav";
-        case BassSlapDI: return "bassslapdi.wav";
-        case BassSlapGefell: return "bassslapgefell.wav";
-        case BassSlapKM184: return "bassslapkm184.wav";
-        case BassSlapSM57: return "bassslapsm57.wav";
-        case BassSlapSM7B: return "bassslapsm7b.wav";
-        case CelloChordsGefell: return "cellchordsgefell.wav";
-        case CelloChordsKM184: return "cellchordskm184.wav";
-        case CelloChordsSM57: return "cellchordssm57.wav";
-        case CelloChordsSM7B: return "cellchordssm7b.wav";
-        case CelloLegatoGefell: return "cellolegatogefell.wav";
-        case CelloLegatoKM184: return "cellolegatokm184.wav";
-        case CelloLegatoSM57: return "cellolegatosm57.wav";
-        case CelloLegatoSM7B: return "cellolegatosm7b.wav";
-        case CelloStaccatoGefell: return "cellostaccatogefell.wav";
-        case CelloStaccatoKM184: return "cellostaccatokm184.wav";
-        case CelloStaccatoSM57: return "cellostaccatosm57.wav";
-        case CelloStaccatoSM7B: return "cellostaccatosm7b.wav";
-        case DrumsBasicGefell: return "drumsbasicgefell.wav";
-        case DrumsBasicKM184: return "drumsbasickm184.wav";
-        case DrumsBasicSM57: return "drumsbasicsm57.wav";
-        case DrumsBasicSM7B: return "drumsbasicsm7b.wav";
-        case DrumsCowbellGefell: return "drumscowbellgefell.wav";
-        case DrumsCowbellKM184: return "drumscowbellkm184.wav";
-        case DrumsCowbellSM57: return "drumscowbellsm57.wav";
-        case DrumsCowbellSM7B: return "drumscowbellsm7b.wav";
-        case DrumsCymbalGefell: return "drumscymbalgefell.wav";
-        case DrumsCymbalKM184: return "drumscymbalkm184.wav";
-        case DrumsCymbalSM57: return "drumscymbalsm57.wav";
-        case DrumsCymbalSM7B: return "drumscymbalsm7b.wav";
-        case DrumsTomsGefell: return "drumstomsgefell.wav";
-        case DrumsTomsKM184: return "drumstomskm184.wav";
-        case DrumsTomsSM57: return "drumstomssm57.wav";
-        case DrumsTomsSM7B: return "drumstomssm7b.wav";
-        case Filenames: return "filenames.wav";
-        case VoiceGefell: return "varnogefell.wav";
-        case VoiceKM184: return "varnokm184.wav";
-        case VoiceSM57: return "varnosm57.wav";
-        case VoiceSM7: return "varnosm7.wav";
-        default: return {};
-    }
+    if (! GameVocabulary::isValidSoundSource (value))
+        return {};
+    const auto* name = GameVocabulary::soundSourceRow (static_cast<SoundSource> (value)).fileName;
+    return name != nullptr ? juce::String (name) : juce::String();
 }
 
 juce::File BandwrightAudioProcessor::getRecordingFile (int value)
@@ -283,38 +216,40 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
     return Utils::recordingsFolder().getChildFile (name);
 }
 
-void BandwrightAudioProcessor::loadSoundSource()
+void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
 {
-    transportSource.clear();
+    if (source != requested.source)
+        loadRecording (source);
+    requested = { source, paused };
+    gameSettings.soundSource = source;
+    gameSettings.isPaused = paused;
+    playbackMailbox.write (requested);
+}
 
-    const auto file = getRecordingFile (gameSettings.soundSource.load());
+void BandwrightAudioProcessor::setPaused (bool paused)
+{
+    requested.paused = paused;
+    gameSettings.isPaused = paused;
+    playbackMailbox.write (requested);
+}
+
+void BandwrightAudioProcessor::loadRecording (SoundSource source)
+{
+    recordingPlayer.clear();
+
+    const auto file = getRecordingFile (source);
     if (file == juce::File() || ! file.existsAsFile())
         return;
 
-    for (int i = 0; i < formatManager.getNumKnownFormats(); ++i)
-    {
-        auto* format = formatManager.getKnownFormat (i);
-        if (! format->canHandleFile (file))
-            continue;
-
-        auto stream = std::make_unique<juce::FileInputStream> (file);
-        if (! stream->openedOk())
-            continue;
-
-        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
-        if (reader == nullptr)
-            continue;
-
-        // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
-        transportSource.load (*reader, file.getFileName());
-        return;
-    }
+    // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
+    if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
+        recordingPlayer.load (*reader, file.getFileName());
 }
 
 SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
 {
     if (wrapperType != wrapperType_Standalone)
-        return PassThrough;
+        return SoundSource::PassThrough;
 
-    return getRecordingFile (FullMix1).existsAsFile() ? FullMix1 : WhiteNoise;
+    return getRecordingFile (SoundSource::FullMix1).existsAsFile() ? SoundSource::FullMix1 : SoundSource::WhiteNoise;
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "audio/LatestValue.h"
+#include "audio/EqVoice.h"
 #include "audio/RecordingPlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,6 +26,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AudioProcessor::processBlock;
+    /** Mono or stereo, in any combination of input and output: the signal path serves those. */
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -45,86 +48,112 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 
-    /** Decodes the recording for the current sound source into memory and starts it looping. */
-    void loadSoundSource();
+    //==============================================================================
+    // Commands of the game, on the message thread. Each records its choice in gameSettings too.
+
+    /** Chooses what is heard. A recording is decoded into memory here and starts at its start,
+        halted when paused is true (so a level can load its recording before it begins). The
+        source heard now is kept unless the new one differs; then only the pause applies. */
+    void selectSource (SoundSource source, bool paused = false);
+    /** Halts or resumes the source (white noise and recordings; pass-through plays on). */
+    void setPaused (bool paused);
+
+    /** Fades the curve heard now out to flat and in to the given gain and centre (0.2 s). */
+    void rampTo (float gainDb, float frequencyHz);
+    /** Fades the curve to 0 dB; the centre stays. */
+    void rampToFlat();
+    /** Follows an edit of the target while it is heard, continuing from what is heard. */
+    void retargetRamp (float gainDb, float frequencyHz);
+
+    /** The level of the last block, for the meter. */
+    float getOutputLevelDb() const noexcept { return outputLevelDb; }
 
     /** The source the game starts on and comes back to in free play: pass-through in a host;
         in the standalone app, which has no host audio to pass through, the full mix, or white
         noise when the recordings are not installed. */
     SoundSource freePlaySoundSource() const;
 
-    /** Fades the filter out from its current gain and in to the given gain and frequency. */
-    void rampTo (float gainDb, float frequencyHz);
-    /** Fades the filter to 0 dB; the frequency in use stays. */
-    void rampToFlat();
-    /** Restarts the fade-in towards a new target, keeping the ramp's start gain. */
-    void retargetRamp (float gainDb, float frequencyHz);
-
-    /** One ramp as the ramp operations hand it to the audio thread, whole. */
-    struct Ramp
-    {
-        std::uint32_t number = 0; // counts the ramps issued; 0 is the flat start
-        float startGainDb = 0.0f;
-        float targetGainDb = 0.0f;
-        float targetFrequency = 125.0f;
-    };
-
-    /** The ramp the audio thread is running and how far it has run. Read it only on the thread
-        that calls processBlock (tests read it between blocks). */
-    struct RampProgress
-    {
-        Ramp ramp;
-        float elapsedSeconds = 0.0f;
-    };
-    const RampProgress& getRampProgress() const noexcept { return rampProgress; }
-
-    float getOutputLevelDb() const noexcept { return outputLevelDb; }
-
     /** The recording file for a sound-source value, or an empty File for values without one. */
     static juce::File getRecordingFile (int soundSourceValue);
     /** The file name for a sound-source value, or an empty string for values without one. */
     static juce::String getRecordingFileName (int soundSourceValue);
+    static juce::File getRecordingFile (SoundSource s) { return getRecordingFile (static_cast<int> (s)); }
 
+    //==============================================================================
+    // Queries for diagnostics and tests.
+
+    /** True when the selected source is a recording that decoded. */
+    bool hasRecording() const { return recordingPlayer.hasRecording(); }
+    /** True when a recording is loaded and not paused. */
+    bool isRecordingPlaying() const { return hasRecording() && ! requested.paused; }
+    /** Frames of the loop at the prepared rate (0 without a recording). */
+    int getRecordingLoopLength() const { return recordingPlayer.getLoopLength(); }
+    /** The voice the audio thread runs; read it only on that thread (tests read it between blocks). */
+    const EqVoice& getVoice() const noexcept { return voice; }
+
+    /** The host parameters; nothing reads them (the game alone drives the filter). */
     juce::AudioProcessorValueTreeState apvts;
-    RecordingPlayer transportSource; // plays the recording from memory; start, stop, isPlaying
-    juce::AudioFormatManager formatManager;
 
-    using FilterChain = juce::dsp::ProcessorChain<juce::dsp::IIR::Filter<float>>;
-    FilterChain leftChain;
-    FilterChain rightChain;
-
-    // The ramp* fields record the latest ramp issued (written by the ramp operations only; the
-    // audio thread runs the copy it was handed). The current* fields are written by the audio
-    // thread after every block.
-    Utils::RelaxedAtomic<float> rampStartGainDb { 0.0f };
-    Utils::RelaxedAtomic<float> currentGainDb { 0.0f };
-    Utils::RelaxedAtomic<float> rampTargetGainDb { 0.0f };
-    Utils::RelaxedAtomic<float> currentFrequency { 125.0f };
-    Utils::RelaxedAtomic<float> rampTargetFrequency { 125.0f };
-    const float rampLengthSeconds = 0.2f;
-    Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
-
+    /** The game state shared with the user interface; the audio thread reads its output gain. */
     GameSettings gameSettings;
 
-    static constexpr float filterQ = 2.0f;
-    static constexpr float whiteNoiseScale = 0.4f;
-    static constexpr float gainFloorDb = -100.0f;
-
 private:
-    void issueRamp (float startGainDb, float targetGainDb, float targetFrequency);
-    void advanceRamp (double sampleRate);
-    void applyPeakCoefficients (FilterChain&, double sampleRate, float frequency, float gainFactor);
+    /** One ramp command as the message thread hands it to the audio thread, whole. */
+    struct RampCommand
+    {
+        enum class Kind
+        {
+            to,
+            retarget
+        };
+        std::uint32_t number = 0; // counts the commands issued
+        Kind kind = Kind::to;
+        float gainDb = 0.0f;
+        float frequencyHz = 125.0f;
+    };
+    void issueRamp (RampCommand::Kind, float gainDb, float frequencyHz);
+    void loadRecording (SoundSource);
 
-    // The processor's own generator: the process-wide one is not safe to share with the audio thread.
-    juce::Random noiseRandom;
+    /** What the game asked to hear, handed to the audio thread whole. */
+    struct Playback
+    {
+        SoundSource source = SoundSource::PassThrough;
+        bool paused = false;
+    };
+    /** What fills the buffer for a playback. */
+    enum class Content
+    {
+        hostInput,          // pass-through
+        noise,
+        recording,
+        silence,            // a recording paused
+        hostInputUntouched  // white noise paused: the host's audio as it came, unfiltered
+    };
+    static Content contentOf (const Playback&) noexcept;
+    static bool sameContent (const Playback&, const Playback&) noexcept;
+    void fill (Content, juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
+
+    RecordingPlayer recordingPlayer; // decodes the recording once and plays it from memory
+    juce::AudioFormatManager formatManager;
+    EqVoice voice;
+
+    // A new ramp reaches the audio thread whole.
+    LatestValue<RampCommand> rampMailbox;
+    std::uint32_t rampsIssued = 0;
+    float lastTargetFrequency = 125.0f;
+
+    // Every change of what is heard fades the old content out and the new one in.
+    static constexpr double fadeSeconds = 0.01;
+    LatestValue<Playback> playbackMailbox;
+    Playback requested;         // message thread's copy of the latest request
+    Playback wanted, heard;     // the audio thread's
+    float fadeLevel = 1.0f;     // linear, applied to the content heard
+    int fadeSamples = 441;
+
+    Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
 
     // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
     std::unique_ptr<QuitSignalHandler> quitSignalHandler;
-
-    // A new ramp reaches the audio thread whole; the audio thread alone keeps its elapsed time.
-    LatestValue<Ramp> rampMailbox;
-    std::uint32_t rampsIssued = 0;
-    RampProgress rampProgress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandwrightAudioProcessor)
 };

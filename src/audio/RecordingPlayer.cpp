@@ -46,6 +46,7 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
         originalLength = frames;
         originalRate = reader.sampleRate;
         recordingName = name;
+        ++recordingsLoaded;
         publish (convertOriginal (preparedRate > 0.0 ? preparedRate : originalRate));
     }
     catch (const std::bad_alloc&)
@@ -55,14 +56,12 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
         return false;
     }
 
-    playing = true;
     return true;
 }
 
 void RecordingPlayer::clear()
 {
     const juce::ScopedLock sl (lock);
-    playing = false;
     publish (nullptr);
     original.setSize (0, 0);
     originalLength = 0;
@@ -123,7 +122,7 @@ std::unique_ptr<RecordingPlayer::Loop> RecordingPlayer::convertOriginal (double 
     auto loop = std::make_unique<Loop>();
     loop->audio = LoopResampler::convert (original, length, converted);
     loop->length = converted;
-    loop->serial = nextSerial++;
+    loop->recording = recordingsLoaded;
     return loop;
 }
 
@@ -136,51 +135,59 @@ void RecordingPlayer::publish (std::unique_ptr<Loop> loop)
 
 void RecordingPlayer::freeRetired()
 {
-    // A loop no longer published can only be read if the audio thread announced it before the
-    // exchange; everything else is free to go. The one still in use goes at the next call.
+    // A loop no longer published can only be used if the audio thread announced it before the
+    // exchange; everything else is free to go. The announcement it is about to make is read
+    // first: it moves a loop from claiming to inUse before it clears claiming.
+    const auto* taking = claiming.load();
     const auto* busy = inUse.load();
-    std::erase_if (retired, [busy] (const std::unique_ptr<Loop>& loop) { return loop.get() != busy; });
+    std::erase_if (retired, [busy, taking] (const std::unique_ptr<Loop>& loop) { return loop.get() != busy && loop.get() != taking; });
 }
 
-const RecordingPlayer::Loop* RecordingPlayer::acquire() noexcept
+bool RecordingPlayer::claim (const Loop* loop) noexcept
 {
     // Announce the loop before reading it, then check it is still the published one: a loop
-    // replaced in between is not touched, and one announced in time is not freed.
-    auto* loop = published.load();
-    for (;;)
+    // replaced in between is not touched, and one announced in time is not freed. The loop
+    // played until now stays announced all along.
+    claiming.store (loop);
+    const auto ok = published.load() == loop;
+    if (ok)
     {
         inUse.store (loop);
-        auto* now = published.load();
-        if (now == loop)
-            return loop;
-        loop = now;
+        current = loop;
     }
+    claiming.store (nullptr);
+    return ok;
 }
 
-void RecordingPlayer::render (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void RecordingPlayer::startLatestRecording() noexcept
 {
-    const auto* loop = acquire();
-    const auto channels = buffer.getNumChannels();
-    const auto audible = loop != nullptr && playing.load();
-
-    if (loop != nullptr && loop->serial != playingSerial)
+    while (! claim (published.load()))
     {
-        // A new recording starts at its start, unfaded, as the file begins.
-        playingSerial = loop->serial;
-        position = 0;
-        wasAudible = audible;
+    }
+    position = 0;
+}
+
+void RecordingPlayer::render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+{
+    const auto outChannels = juce::jmin (buffer.getNumChannels(), 2);
+
+    // The same recording converted again at a new host rate: take it over at the same place.
+    if (auto* latest = published.load(); latest != current && latest != nullptr && current != nullptr
+                                          && latest->recording == current->recording)
+    {
+        const auto oldLength = current->length;
+        if (claim (latest) && oldLength > 0)
+            position = (int) ((std::int64_t) position * latest->length / oldLength);
     }
 
-    if (loop == nullptr || loop->length <= 0 || (! audible && ! wasAudible))
+    const auto* loop = current;
+    if (loop == nullptr || loop->length <= 0)
     {
-        for (int ch = 0; ch < channels; ++ch)
-            buffer.clear (ch, 0, numSamples);
-        wasAudible = false;
-        inUse.store (nullptr);
+        for (int ch = 0; ch < outChannels; ++ch)
+            buffer.clear (ch, startSample, numSamples);
         return;
     }
 
-    const auto outChannels = juce::jmin (channels, 2);
     const auto loopChannels = loop->audio.getNumChannels();
     if (position >= loop->length)
         position = 0;
@@ -190,20 +197,10 @@ void RecordingPlayer::render (juce::AudioBuffer<float>& buffer, int numSamples) 
     {
         const auto n = juce::jmin (numSamples - done, loop->length - position);
         for (int ch = 0; ch < outChannels; ++ch)
-            buffer.copyFrom (ch, done, loop->audio, juce::jmin (ch, loopChannels - 1), position, n);
+            buffer.copyFrom (ch, startSample + done, loop->audio, juce::jmin (ch, loopChannels - 1), position, n);
         done += n;
         position += n;
         if (position >= loop->length)
             position = 0;
     }
-    for (int ch = outChannels; ch < channels; ++ch)
-        buffer.clear (ch, 0, numSamples);
-
-    // Halting and resuming fade over one block instead of clicking.
-    if (audible != wasAudible)
-        for (int ch = 0; ch < outChannels; ++ch)
-            buffer.applyGainRamp (ch, 0, numSamples, audible ? 0.0f : 1.0f, audible ? 1.0f : 0.0f);
-    wasAudible = audible;
-
-    inUse.store (nullptr);
 }

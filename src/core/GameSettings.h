@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RelaxedAtomic.h"
+#include "core/SoundSourceTable.h"
 
 #include <array>
 #include <cstdint>
@@ -38,77 +39,6 @@ enum QSetting : std::int32_t
     QuizOneTwo
 };
 
-enum SoundSource : std::int32_t
-{
-    PassThrough = 0,
-    WhiteNoise,
-    FullMix1,
-    Drums1,
-    Piano1,
-    Voice1,
-    AcousticGtr1,
-    AcGtrArpMD421,
-    AcGtrArpSM57,
-    AcGtrArpSM7B,
-    AcGtrArpSoyuz,
-    AcGtrFingerpickMD421,
-    AcGtrFingerpickSM57,
-    AcGtrFingerpickSM7B,
-    AcGtrFingerpickSoyuz,
-    AcGtrStrumMD421,
-    AcGtrStrumSM57,
-    AcGtrStrumSM7B,
-    AcGtrStrumSoyuz,
-    BassPickGefell,
-    BassPickDI,
-    BassPickKM184,
-    BassPickSM57,
-    BassPickSM7B,
-    BassPluckDI,
-    BassPluckGefell,
-    BassPluckKM184,
-    BassPluckSM57,
-    BassPluckSM7B,
-    BassSlapDI,
-    BassSlapGefell,
-    BassSlapKM184,
-    BassSlapSM57,
-    BassSlapSM7B,
-    CelloChordsGefell,
-    CelloChordsKM184,
-    CelloChordsSM57,
-    CelloChordsSM7B,
-    CelloLegatoGefell,
-    CelloLegatoKM184,
-    CelloLegatoSM57,
-    CelloLegatoSM7B,
-    CelloStaccatoGefell,
-    CelloStaccatoKM184,
-    CelloStaccatoSM57,
-    CelloStaccatoSM7B,
-    DrumsBasicGefell,
-    DrumsBasicKM184,
-    DrumsBasicSM57,
-    DrumsBasicSM7B,
-    DrumsCowbellGefell,
-    DrumsCowbellKM184,
-    DrumsCowbellSM57,
-    DrumsCowbellSM7B,
-    DrumsCymbalGefell,
-    DrumsCymbalKM184,
-    DrumsCymbalSM57,
-    DrumsCymbalSM7B,
-    DrumsTomsGefell,
-    DrumsTomsKM184,
-    DrumsTomsSM57,
-    DrumsTomsSM7B,
-    Filenames,
-    VoiceGefell,
-    VoiceKM184,
-    VoiceSM57,
-    VoiceSM7
-};
-
 enum playbackState : std::int32_t
 {
     bypass = 0,
@@ -118,8 +48,9 @@ enum playbackState : std::int32_t
 
 /** The state of the running game, shared by the user interface and the processor.
 
-    Everything is read and written on the message thread, except the three fields the
-    audio thread reads (soundSource, isPaused, outputGain), which are relaxed atomics.
+    Everything is read and written on the message thread, except outputGain, which the audio
+    thread reads. soundSource and isPaused are written by the processor's commands
+    (selectSource, setPaused), which hand them to the audio thread themselves.
 */
 struct GameSettings
 {
@@ -140,9 +71,8 @@ struct GameSettings
     int questionQ = 2;
     int responseQ = 2;
     Utils::RelaxedAtomic<float> outputGain { 0.8f };
-    Utils::RelaxedAtomic<SoundSource> soundSource { PassThrough };
+    Utils::RelaxedAtomic<SoundSource> soundSource { SoundSource::PassThrough };
     Utils::RelaxedAtomic<bool> isPaused { false };
-    int idleTicks = 0;
     int journeyLevel = -1;
     int correctCount = 0;
     int questionCount = 0;
@@ -154,12 +84,12 @@ struct GameSettings
     bool preferencesApplied = false;
 };
 
-/** The game's vocabulary as data: keys, menu texts, captions and gain sets. */
+/** The game's vocabulary as data: keys, menu texts, captions and gain sets (the sound sources
+    have their own table). */
 namespace GameVocabulary
 {
 constexpr int numGainSettings = 18;
 constexpr int numQSettings = 3;
-constexpr int numSoundSources = 67;
 constexpr int numFrequencyLevels = 3;
 
 const char* frequencyLevelMenuText (int level);
@@ -179,14 +109,4 @@ const char* qSettingKey (QSetting);
 const char* qSettingMenuText (QSetting);
 const char* qSettingCaption (QSetting);
 
-/** The key stored in the levels file; only values 0 to 6 have one (nullptr otherwise). */
-const char* soundSourceKey (SoundSource);
-/** The caption shown during a journey level; only values 0 to 6 have one. */
-const char* soundSourceCaption (SoundSource);
-/** The sound-source menu's item id for a value, or nothing for values the menu does not offer. */
-std::optional<int> soundSourceMenuId (SoundSource);
-/** The value a sound-source menu item id selects, or nothing for an unknown id. */
-std::optional<SoundSource> soundSourceForMenuId (int menuId);
-
-bool isValidSoundSource (int value);
 } // namespace GameVocabulary

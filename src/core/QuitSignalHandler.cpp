@@ -63,9 +63,21 @@ QuitSignalHandler::~QuitSignalHandler()
         juce::LinuxEventLoop::unregisterFdCallback (pipeFds[0]);
     }
 
-    for (auto fd : pipeFds)
-        if (fd >= 0)
-            ::close (fd);
+    if (pipeFds[0] >= 0)
+        ::close (pipeFds[0]);
+
+    // A signal on another thread may have read the write end's number just before it was
+    // cleared: closing it would let the number be reused and that byte land in an unrelated
+    // file. The number stays open to the end of the process, pointing at /dev/null (dup3 replaces it in one step).
+    if (pipeFds[1] >= 0)
+    {
+        const auto devNull = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devNull >= 0)
+        {
+            ::dup3 (devNull, pipeFds[1], O_CLOEXEC);
+            ::close (devNull);
+        }
+    }
 }
 
 void QuitSignalHandler::handlePipe (int fd)

@@ -2,13 +2,13 @@
 
 #include "ui/FontManager.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace
 {
 const juce::String unknownCaption { "Unknown" };
-
-// The microphone texts as the source menu lists them under each instrument.
-const juce::StringArray condenserMics { "Large Diaphragm Condenser - Gefell UMT 70s", "Dynamic - SM57",
-                                        "Dynamic - SM7B", "Small Diaphragm Condenser - Neumann KM184" };
 } // namespace
 
 GameSettingsView::GameSettingsView (GameSettings* gameSettings)
@@ -77,53 +77,56 @@ GameSettingsView::~GameSettingsView()
 
 void GameSettingsView::fillSourceMenu()
 {
-    sourceMenu.addItem ("pass-through", 1);
-    sourceMenu.addItem ("white noise", 2);
-
-    auto* root = sourceMenu.getRootMenu();
-    int nextId = 3;
-    auto group = [&nextId] (const juce::StringArray& texts)
+    // Groups and sub-groups appear in the order of their first item's id.
+    struct SubGroup
     {
+        const char* name;
         juce::PopupMenu menu;
-        for (const auto& text : texts)
-            menu.addItem (nextId++, text);
-        return menu;
     };
+    struct Group
+    {
+        const char* name;
+        std::vector<SubGroup> subGroups;
+    };
+    std::vector<Group> groups;
+    auto* root = sourceMenu.getRootMenu();
 
-    const juce::StringArray guitarMics { "Large Diaphragm - Soyuz FET", "Dynamic - SM57", "Dynamic - SM7B",
-                                         "Dynamic - Sennheiser MD421" };
-    const juce::StringArray arpeggioMics { "Soyuz FET Large Diaphragm", "Dynamic - SM57", "Dynamic - SM7B",
-                                           "Dynamic - Sennheiser MD421" };
-    auto bassMics = condenserMics;
-    bassMics.add ("DI");
+    std::vector<SoundSourceRow> items;
+    for (const auto& row : GameVocabulary::soundSourceRows())
+        if (row.menuId != 0)
+            items.push_back (row);
+    std::sort (items.begin(), items.end(), [] (const auto& a, const auto& b) { return a.menuId < b.menuId; });
 
-    juce::PopupMenu guitar;
-    guitar.addSubMenu ("Fingerpick", group (guitarMics));
-    guitar.addSubMenu ("Strum", group (guitarMics));
-    guitar.addSubMenu ("Arpeggio", group (arpeggioMics));
-    root->addSubMenu ("acoustic guitar", guitar);
+    const auto same = [] (const char* a, const char* b) { return a == b || (a != nullptr && b != nullptr && std::strcmp (a, b) == 0); };
 
-    juce::PopupMenu drums;
-    drums.addSubMenu ("Basic", group (condenserMics));
-    drums.addSubMenu ("Cymbal Heavy", group (condenserMics));
-    drums.addSubMenu ("Tom Heavy", group (condenserMics));
-    drums.addSubMenu ("Cowbell-Centric", group (condenserMics));
-    root->addSubMenu ("drums", drums);
+    for (const auto& row : items)
+    {
+        if (row.menuGroup == nullptr)
+        {
+            root->addItem (row.menuId, row.microphone);
+            continue;
+        }
+        if (groups.empty() || ! same (groups.back().name, row.menuGroup))
+            groups.push_back ({ row.menuGroup, {} });
+        auto& subGroups = groups.back().subGroups;
+        if (subGroups.empty() || ! same (subGroups.back().name, row.menuSubGroup))
+            subGroups.push_back ({ row.menuSubGroup, {} });
+        subGroups.back().menu.addItem (row.menuId, row.microphone);
+    }
 
-    juce::PopupMenu bass;
-    bass.addSubMenu ("Plucked", group (bassMics));
-    bass.addSubMenu ("Picked", group (bassMics));
-    bass.addSubMenu ("Slapped", group (bassMics));
-    root->addSubMenu ("bass", bass);
-
-    juce::PopupMenu cello;
-    cello.addSubMenu ("Legato", group (condenserMics));
-    cello.addSubMenu ("Staccato", group (condenserMics));
-    cello.addSubMenu ("Chords", group (condenserMics));
-    root->addSubMenu ("cello", cello);
-
-    root->addSubMenu ("voice", group (condenserMics));
-    jassert (nextId == 62);
+    for (auto& group : groups)
+    {
+        // A group without sub-groups (voice) lists its microphones directly.
+        if (group.subGroups.size() == 1 && group.subGroups.front().name == nullptr)
+        {
+            root->addSubMenu (group.name, group.subGroups.front().menu);
+            continue;
+        }
+        juce::PopupMenu menu;
+        for (auto& sub : group.subGroups)
+            menu.addSubMenu (sub.name, sub.menu);
+        root->addSubMenu (group.name, menu);
+    }
 }
 
 void GameSettingsView::paint (juce::Graphics&)
@@ -147,7 +150,6 @@ void GameSettingsView::resized()
 
 void GameSettingsView::comboBoxChanged (juce::ComboBox* box)
 {
-    settings->idleTicks = 0;
     const auto id = box->getSelectedId();
 
     if (box == &frequencyMenu)

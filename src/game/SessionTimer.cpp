@@ -44,16 +44,3 @@ void SessionTimer::setRemainingSeconds (int seconds)
     remainingSeconds = seconds;
     updateTimerLabel();
 }
-
-void SessionTimer::timerCallback()
-{
-    if (remainingSeconds < 1)
-    {
-        stopTimer();
-        if (onFinished != nullptr)
-            onFinished();
-        return;
-    }
-    --remainingSeconds;
-    updateTimerLabel();
-}

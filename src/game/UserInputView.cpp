@@ -258,8 +258,6 @@ void UserInputView::markCorrectAnswer (int correctFrequency, float correctGain)
 
 void UserInputView::sliderValueChanged (juce::Slider* slider)
 {
-    settings->idleTicks = 0;
-
     if (slider == &frequencySlider)
     {
         const auto& frequencies = currentFrequencies();

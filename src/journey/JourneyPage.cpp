@@ -11,6 +11,7 @@ constexpr int viewOffset = 400; // keeps the two levels before the current one i
 } // namespace
 
 JourneyPage::JourneyPage()
+    : Overlay (Layer::page)
 {
     persistence = &XmlPersistenceInterface::getInstance();
 
@@ -95,7 +96,7 @@ void JourneyPage::levelClicked (size_t index)
     if (onLevelChosen != nullptr)
         onLevelChosen (*level);
 
-    leaveParent();
+    close();
 }
 
 void JourneyPage::backClicked()
@@ -103,11 +104,11 @@ void JourneyPage::backClicked()
     if (onBack != nullptr)
         onBack();
 
-    leaveParent();
+    close();
 }
 
-void JourneyPage::leaveParent()
+bool JourneyPage::scrollSideways (int direction)
 {
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
+    viewport.setViewPosition (viewport.getViewPositionX() + direction * scrollStep, viewport.getViewPositionY());
+    return true;
 }

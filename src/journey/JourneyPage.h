@@ -4,6 +4,8 @@
 #include "store/LevelAttributes.h"
 #include "ui/PageChangeButton.h"
 
+#include "ui/Overlay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -15,10 +17,10 @@ class XmlPersistenceInterface;
 /** The level map: a drag-scrollable row of level buttons read from the levels file, scrolled
     to the highest unlocked level, and a "< BACK" button.
 
-    The page leaves its parent after calling onLevelChosen or onBack; it never deletes itself,
-    so its owner releases it once the click has returned.
+    The page closes after calling onLevelChosen or onBack; its host releases it once the click
+    has returned.
 */
-class JourneyPage : public juce::Component
+class JourneyPage : public Overlay
 {
 public:
     JourneyPage();
@@ -33,6 +35,11 @@ public:
     /** "< BACK". */
     void backClicked();
 
+    /** Left and Right move the map by one level. */
+    static constexpr int scrollStep = 200;
+    juce::Button* buttonForEscape() override { return &backButton; }
+    bool scrollSideways (int direction) override;
+
     PageChangeButton backButton { "< BACK" };
     std::vector<LevelAttributes> levels;
     std::vector<std::unique_ptr<LevelButton>> levelButtons;
@@ -46,7 +53,5 @@ public:
     XmlPersistenceInterface* persistence = nullptr;
 
 private:
-    void leaveParent();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JourneyPage)
 };

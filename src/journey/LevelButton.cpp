@@ -66,21 +66,9 @@ void LevelButton::addPicture (juce::ImageComponent& picture, const juce::Image& 
 
 juce::String LevelButton::sourceText (SoundSource source)
 {
-    // The journey's own sources; the host input and the other recordings read "Unknown".
-    static const std::array<std::pair<SoundSource, const char*>, 6> texts { {
-        { WhiteNoise, "White Noise" },
-        { FullMix1, "Full Mix" },
-        { Drums1, "Drums" },
-        { Piano1, "Piano" },
-        { Voice1, "Voice" },
-        { AcousticGtr1, "Acoustic Guitar" },
-    } };
-
-    for (const auto& [key, text] : texts)
-        if (key == source)
-            return text;
-
-    return "Unknown";
+    const auto valid = GameVocabulary::isValidSoundSource (static_cast<int> (source));
+    const auto* text = valid ? GameVocabulary::soundSourceRow (source).mapText : nullptr;
+    return text != nullptr ? text : "Unknown";
 }
 
 juce::String LevelButton::gainText (int gainSetting)

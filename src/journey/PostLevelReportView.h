@@ -3,12 +3,14 @@
 #include "ui/GradientRect.h"
 #include "ui/PageChangeButton.h"
 
+#include "ui/Overlay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 /** The popup after a journey level: its number, the totals, "PASS" or "FAIL", and "OK". */
-class PostLevelReportView : public juce::Component
+class PostLevelReportView : public Overlay
 {
 public:
     PostLevelReportView();
@@ -17,6 +19,8 @@ public:
     void resized() override;
 
     void configurePostLevelReport (int levelNumber, bool passed, int questionCount, int correctCount);
+
+    juce::Button* buttonForEnter() override { return &okButton; }
 
     std::function<void()> onContinue;
     GradientRect panel;

@@ -4,13 +4,15 @@
 #include "ui/GradientRect.h"
 #include "ui/PageChangeButton.h"
 
+#include "ui/Overlay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 /** The popup before a journey level: its number, then either its tutorial text or its source,
     gain and frequency settings, and "START LEVEL". */
-class PreLevelTutorial : public juce::Component
+class PreLevelTutorial : public Overlay
 {
 public:
     PreLevelTutorial();
@@ -20,6 +22,8 @@ public:
 
     /** Fills the texts for this level and shows either the tutorial or the three settings. */
     void configureForLevel (const LevelAttributes&);
+
+    juce::Button* buttonForEnter() override { return &startButton; }
 
     static constexpr const char* sourceStartText = "Source: ";
     static constexpr const char* gainStartText = "Gain Settings: ";

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "session/SessionRules.h"
 #include "ui/GradientRect.h"
 #include "ui/PageChangeButton.h"
+
+#include "ui/Overlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,7 +13,7 @@
 /** "ARE YOU THERE?": covers the whole game while play is paused for inactivity; "I'M HERE"
     hands back to the game, which restarts its timers.
 */
-class AFKPopup : public juce::Component
+class AFKPopup : public Overlay
 {
 public:
     AFKPopup();
@@ -19,7 +22,9 @@ public:
     void resized() override;
 
     /** Game-timer ticks without interaction (one minute) before the game raises the popup. */
-    static constexpr int idleTicksBeforeShowing = 12;
+    static constexpr int idleTicksBeforeShowing = SessionRules::idleTicksBeforePause;
+
+    juce::Button* buttonForEnter() override { return &resumeButton; }
 
     std::function<void()> onResume;
     PageChangeButton resumeButton { "I'M HERE" };

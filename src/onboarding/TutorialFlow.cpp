@@ -123,7 +123,7 @@ void TutorialFlow::displayElementsForPhase (int step)
             if (onFinished != nullptr)
                 onFinished (skipToggle.getToggleState());
         }
-        setVisible (false);
+        close();
     }
     else if (step >= 0)
     {
@@ -159,7 +159,5 @@ void TutorialFlow::nextPressed()
 {
     ++phase;
     displayElementsForPhase (phase);
-    if (settings != nullptr)
-        settings->idleTicks = 0;
     repaint();
 }

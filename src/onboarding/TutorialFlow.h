@@ -4,6 +4,8 @@
 #include "ui/GradientRect.h"
 #include "ui/PageChangeButton.h"
 
+#include "ui/Overlay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -15,7 +17,7 @@
     The layer takes every click inside its bounds, the uncovered window included, so nothing
     behind it can be operated while the tour runs.
 */
-class TutorialFlow : public juce::Component
+class TutorialFlow : public Overlay
 {
 public:
     explicit TutorialFlow (GameSettings* settings);
@@ -25,6 +27,8 @@ public:
 
     /** Lays out and fills the overlay for a step; step 9 ends the tour. */
     void displayElementsForPhase (int step);
+
+    juce::Button* buttonForEnter() override { return &nextButton; }
 
     /** Steps 0 to 8 are shown; "NEXT" in step 8 ends the tour. */
     static constexpr int numSteps = 9;

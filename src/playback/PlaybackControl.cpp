@@ -56,7 +56,6 @@ void PlaybackControl::sliderValueChanged (juce::Slider* slider)
     if (slider != &gainKnob || settings == nullptr)
         return;
     settings->outputGain = static_cast<float> (gainKnob.getValue());
-    settings->idleTicks = 0;
 }
 
 void PlaybackControl::selectStateButton (PlaybackStateButton& selected)
@@ -82,7 +81,6 @@ void PlaybackControl::buttonClicked (juce::Button* button)
 {
     if (settings == nullptr)
         return;
-    settings->idleTicks = 0;
 
     if (button == &bypassButton || button == &questionButton || button == &responseButton)
     {

@@ -11,7 +11,8 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
 
     tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
     setWantsKeyboardFocus (true);
-    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor.
+    // Clicks on any child reach mouseDown, so a click anywhere hands the keyboard to the editor
+    // and counts as an interaction.
     addMouseListener (this, true);
 }
 
@@ -33,12 +34,14 @@ void BandwrightAudioProcessorEditor::resized()
 
 void BandwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 {
+    game.getSession().noteInteraction();
     if (! hasKeyboardFocus (true))
         grabKeyboardFocus();
 }
 
 bool BandwrightAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    game.getSession().noteInteraction();
     return game.keyPressed (key);
 }
 

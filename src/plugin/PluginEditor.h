@@ -19,9 +19,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** A click anywhere in the window gives the editor the keyboard. */
+    /** A click anywhere in the window gives the editor the keyboard and is an interaction. */
     void mouseDown (const juce::MouseEvent&) override;
-    /** Keys the game does not use return false, so a host's own shortcuts keep working. */
+    /** Every key is an interaction; keys the game does not use return false, so a host's own
+        shortcuts keep working. */
     bool keyPressed (const juce::KeyPress&) override;
     /** In the standalone app: the window's icon, and the keyboard as soon as the window shows. */
     void parentHierarchyChanged() override;

@@ -2,51 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <fcntl.h>
 #include <random>
-#include <unistd.h>
 
 namespace QuestionGenerator
 {
 namespace
 {
-std::uint32_t readEntropySeed()
-{
-    std::uint32_t seed = 0;
-    bool gotSeed = false;
-
-    const int fd = ::open ("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        gotSeed = ::read (fd, &seed, sizeof (seed)) == static_cast<ssize_t> (sizeof (seed));
-        ::close (fd);
-    }
-
-    // A system without the device still gets a fresh seed rather than a fixed sequence.
-    if (! gotSeed)
-        seed = std::random_device{}();
-
-    return seed;
-}
-
-/** Draws w bits at a time and rejects values of n or more: unbiased for any n. */
-int uniformBelow (std::mt19937& engine, int n)
-{
-    const auto limit = static_cast<std::uint32_t> (n - 1);
-    int bits = 0;
-    while (bits < 32 && (limit >> bits) != 0)
-        ++bits;
-    const std::uint32_t mask = bits >= 32 ? 0xffffffffu : ((1u << bits) - 1u);
-
-    for (;;)
-    {
-        const auto value = static_cast<std::uint32_t> (engine()) & mask;
-        if (value <= limit)
-            return static_cast<int> (value);
-    }
-}
-
 /** Picks the first value of a pair when r is 1, the second when r is 0. */
 float pick (int r, float first, float second)
 {
@@ -56,12 +17,11 @@ float pick (int r, float first, float second)
 
 int getRandomInt (int n)
 {
-    std::mt19937 engine (readEntropySeed());
-
     if (n <= 1)
         return 0;
 
-    return uniformBelow (engine, n);
+    std::mt19937 engine (std::random_device {}());
+    return std::uniform_int_distribution<int> (0, n - 1) (engine);
 }
 
 void drawQuestion (GameSettings& settings, const RandomIntSource& randomInt)

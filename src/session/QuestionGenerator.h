@@ -12,8 +12,8 @@ namespace QuestionGenerator
 {
 /** A uniformly distributed int in 0 … n−1 (0 when n is 1 or less).
 
-    Every call seeds its own MT19937 from one 32-bit value of "/dev/urandom" and throws it
-    away afterwards, so there is no generator state shared between draws or instances.
+    Every call seeds its own MT19937 from std::random_device and throws it away afterwards,
+    so there is no generator state shared between draws or instances.
 */
 int getRandomInt (int n);
 

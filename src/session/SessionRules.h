@@ -10,6 +10,8 @@ inline constexpr int defaultSessionLengthSeconds = 300;
 
 /** Practice accrues for this many ticks (25 s) after the last interaction, then stops. */
 inline constexpr int activeTicksAfterInteraction = 5;
+/** After this many ticks (one minute) without an interaction the game pauses for the user. */
+inline constexpr int idleTicksBeforePause = 12;
 
 struct GameTick
 {

@@ -6,7 +6,7 @@ namespace SessionDays
 {
 juce::int64 midnightOf (juce::Time moment)
 {
-    return Utils::convertMyFormatTimeToJuceTime (Utils::formatMyDate (moment));
+    return juce::Time (moment.getYear(), moment.getMonth(), moment.getDayOfMonth(), 0, 0).toMilliseconds();
 }
 
 juce::int64 todayMidnight()

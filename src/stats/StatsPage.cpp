@@ -26,7 +26,8 @@ StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
 }
 
 StatsPage::StatsPage (XmlPersistenceInterface& store, juce::int64 today, const std::vector<Utils::QuestionData>& questions)
-    : persistence (&store),
+    : Overlay (Layer::page),
+      persistence (&store),
       accuracyGraph (questions),
       progressGraph (persistence->getSessions(), persistence, today),
       streakView (persistence->getSessions(), today),
@@ -100,8 +101,7 @@ void StatsPage::backClicked()
     if (onBack)
         onBack();
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
+    close();
 }
 
 void StatsPage::paint (juce::Graphics& g)

@@ -6,6 +6,8 @@
 #include "stats/ThresholdRow.h"
 #include "ui/PageChangeButton.h"
 
+#include "ui/Overlay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -16,10 +18,10 @@ class XmlPersistenceInterface;
     last seven days. Built afresh on every opening: the constructor reads the preferences and
     both history files, and nothing on the page changes while it is open.
 
-    "< BACK" calls onBack and then takes the page off its parent; the owner releases it later,
-    never from inside that click.
+    "< BACK" calls onBack and then closes the page; its host releases it later, never from
+    inside that click.
 */
-class StatsPage : public juce::Component
+class StatsPage : public Overlay
 {
 public:
     /** `store` defaults to the process-wide one; `today` (a local midnight) to the current day. */
@@ -40,6 +42,7 @@ public:
     static PracticeMinutes practiceMinutes (int totalSeconds, int lessonsSeconds);
 
     std::function<void()> onBack;
+    juce::Button* buttonForEscape() override { return &backButton; }
 
     PageChangeButton backButton { "< BACK" };
     juce::Label totalValue;

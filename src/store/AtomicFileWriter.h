@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-/** Whole-file writes that never leave a missing or truncated file behind. */
+/** Whole-file writes that never leave a missing or truncated file behind.
+    Not juce::TemporaryFile::overwriteTargetFileWithTemporary: that neither fsyncs the folder
+    after the rename nor avoids its retry loop of sleeps on the message thread. */
 namespace AtomicFileWriter
 {
 /** Writes the text (UTF-8, exactly as given) to a temporary file in the same folder, flushes it

@@ -15,7 +15,7 @@ struct LevelAttributes
     int bestScore = 0;
     GainSetting gainSetting = G6or3dbBoostCut;
     QSetting qSetting = QuizOneTwo;
-    SoundSource soundSource = Voice1;
+    SoundSource soundSource = SoundSource::Voice1;
     int freqLevel = 0;
     juce::String tutorialText;
     int extraLevelUnlock = 0;

@@ -11,6 +11,8 @@
     system releases when its holder exits, so a crashed process never blocks the others.
     If the lock cannot be had (an unwritable folder, a holder that hangs for longer than
     the timeout), the caller goes on without it rather than freezing the user interface.
+    Not juce::InterProcessLock: it takes process-wide fcntl locks, so two instances in one host
+    would both hold it; flock locks belong to the open file.
 */
 class ProgressFileLock
 {

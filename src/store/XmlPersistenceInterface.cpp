@@ -33,15 +33,15 @@ struct InitialLevel
 InitialLevel initialLevel (int n)
 {
     static const std::array<InitialLevel, 9> firstLevels { {
-        { G12dbBoost, WhiteNoise, 0, textA },
-        { G12dbCut, WhiteNoise, 0, textB },
-        { G12dbBoost, FullMix1, 0, textC },
-        { G12dbCut, FullMix1, 0, "" },
-        { G12dbBoostCut, FullMix1, 0, textD },
-        { G12dbBoost, AcousticGtr1, 0, textE },
-        { G12dbBoost, Piano1, 0, textF },
-        { G12dbBoost, Drums1, 0, textG },
-        { G12dbBoost, Voice1, 0, textH },
+        { G12dbBoost, SoundSource::WhiteNoise, 0, textA },
+        { G12dbCut, SoundSource::WhiteNoise, 0, textB },
+        { G12dbBoost, SoundSource::FullMix1, 0, textC },
+        { G12dbCut, SoundSource::FullMix1, 0, "" },
+        { G12dbBoostCut, SoundSource::FullMix1, 0, textD },
+        { G12dbBoost, SoundSource::AcousticGtr1, 0, textE },
+        { G12dbBoost, SoundSource::Piano1, 0, textF },
+        { G12dbBoost, SoundSource::Drums1, 0, textG },
+        { G12dbBoost, SoundSource::Voice1, 0, textH },
     } };
 
     if (n < static_cast<int> (firstLevels.size()))
@@ -50,7 +50,7 @@ InitialLevel initialLevel (int n)
     // From level 9 on: six blocks of six levels, one gain setting per block, each running
     // through the same six sources with nine frequencies.
     static constexpr std::array<GainSetting, 6> gains { G12dbBoost, G12dbCut, G12dbBoostCut, G9dbBoost, G9dbCut, G9dbBoostCut };
-    static constexpr std::array<SoundSource, 6> sources { WhiteNoise, FullMix1, AcousticGtr1, Piano1, Drums1, Voice1 };
+    static constexpr std::array<SoundSource, 6> sources { SoundSource::WhiteNoise, SoundSource::FullMix1, SoundSource::AcousticGtr1, SoundSource::Piano1, SoundSource::Drums1, SoundSource::Voice1 };
     const auto i = static_cast<size_t> (n - 9);
     const char* text = n == 9 ? textI : (n == 10 ? textJ : "");
     return { gains[i / 6], sources[i % 6], 1, text };
@@ -210,11 +210,11 @@ GainSetting XmlPersistenceInterface::stringToGainSetting (const juce::String& ke
 
 SoundSource XmlPersistenceInterface::stringToSoundSource (const juce::String& key)
 {
-    for (auto source : { WhiteNoise, PassThrough, FullMix1, AcousticGtr1, Piano1, Drums1, Voice1 })
-        if (key == GameVocabulary::soundSourceKey (source))
-            return source;
+    for (const auto& row : GameVocabulary::soundSourceRows())
+        if (row.key != nullptr && key == row.key)
+            return row.source;
 
-    return Voice1;
+    return SoundSource::Voice1;
 }
 
 QSetting XmlPersistenceInterface::stringToQSetting (const juce::String& key)

@@ -72,7 +72,7 @@ public:
 
     /** Exact, case-sensitive key; anything else gives G6or3dbBoostCut. */
     static GainSetting stringToGainSetting (const juce::String& key);
-    /** "WhiteNoise", "PassThrough", "FullMix1", "AcousticGtr1", "Piano1", "Drums1", "Voice1"; anything else gives Voice1. */
+    /** "WhiteNoise", "PassThrough", "FullMix1", "AcousticGtr1", "Piano1", "Drums1", "Voice1"; anything else gives SoundSource::Voice1. */
     static SoundSource stringToSoundSource (const juce::String& key);
     /** "Always1" and "Always2"; anything else gives QuizOneTwo. */
     static QSetting stringToQSetting (const juce::String& key);

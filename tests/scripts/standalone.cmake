@@ -42,3 +42,9 @@ add_test(NAME standalone_smart
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_smart.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_smart PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+# QUESTION, RESPONSE and the right arrow held for a second: the question's band is not heard
+# beyond the response's own while the response is edited.
+add_test(NAME standalone_response_edit
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_response_edit.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_response_edit PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

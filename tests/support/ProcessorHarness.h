@@ -47,8 +47,8 @@ struct ProcessorHarness
         };
     }
 
-    /** Gain in dB that the processor applies to a sine, measured in steady state. */
-    double measureGainDb (double frequency, double seconds = 0.5)
+    /** Gain in dB that the processor applies to a sine on one channel, measured in steady state. */
+    double measureGainDb (double frequency, double seconds = 0.5, int channel = 0)
     {
         auto input = sine (frequency);
         run (0.1, input); // let the filter settle on this signal
@@ -60,8 +60,8 @@ struct ProcessorHarness
             auto& result = process (input);
             for (int i = 0; i < result.getNumSamples(); ++i)
             {
-                const auto x = (double) input (0, start + i);
-                const auto y = (double) result.getSample (0, i);
+                const auto x = (double) input (channel, start + i);
+                const auto y = (double) result.getSample (channel, i);
                 in += x * x;
                 out += y * y;
             }

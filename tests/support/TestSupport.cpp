@@ -31,7 +31,7 @@ juce::String projectVersion()
     return juce::File (BW_SOURCE_DIR).getChildFile ("VERSION").loadFileAsString().trim();
 }
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample)
 {
     file.getParentDirectory().createDirectory();
     file.deleteFile();
@@ -41,7 +41,7 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
         return false;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
                                                                           static_cast<unsigned int> (audio.getNumChannels()),
-                                                                          16, {}, 0));
+                                                                          bitsPerSample, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns it now

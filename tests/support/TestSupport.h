@@ -54,8 +54,8 @@ juce::File recordingsFolder();
 /** The version in the source tree's VERSION file. */
 juce::String projectVersion();
 
-/** Writes a 16-bit WAV file of the given channels. */
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+/** Writes a WAV file of the given channels, 16-bit unless told (32 writes floats). */
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample = 16);
 
 /** The build folder where tests leave pictures for review. */
 juce::File reviewFolder();

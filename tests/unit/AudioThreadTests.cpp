@@ -65,11 +65,10 @@ TEST (AudioThread, ProcessBlockNeverAllocates)
             audio.setSample (ch, i, 0.3f * (float) std::sin (0.05 * i));
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("drums1.wav"), audio, 22050.0));
 
-    for (auto source : { PassThrough, WhiteNoise, Drums1 })
+    for (auto source : { SoundSource::PassThrough, SoundSource::WhiteNoise, SoundSource::Drums1 })
     {
         TestSupport::ProcessorHarness h (48000.0, 512);
-        h.processor.gameSettings.soundSource = source;
-        h.processor.loadSoundSource();
+        h.processor.selectSource (source);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
 
@@ -150,11 +149,11 @@ TEST (AudioThread, SwitchingSourcesWhileAudioRunsNeitherStallsNorLeaks)
     for (int i = 0; i < audio.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             audio.setSample (ch, i, 0.3f * (float) std::sin (0.01 * (ch + 1) * i));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Piano1), audio, 44100.0));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (Drums1), audio, 22050.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Piano1), audio, 44100.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::Drums1), audio, 22050.0));
 
-    // Piano1 and Drums1 exist, FullMix1 does not; pauses and resumes come in between.
-    const SoundSource sequence[] = { Piano1, WhiteNoise, Drums1, PassThrough, FullMix1, Drums1, Piano1 };
+    // SoundSource::Piano1 and SoundSource::Drums1 exist, SoundSource::FullMix1 does not; pauses and resumes come in between.
+    const SoundSource sequence[] = { SoundSource::Piano1, SoundSource::WhiteNoise, SoundSource::Drums1, SoundSource::PassThrough, SoundSource::FullMix1, SoundSource::Drums1, SoundSource::Piano1 };
     const auto switchMany = [&] (int rounds)
     {
         TestSupport::ProcessorHarness h (48000.0, 256);
@@ -163,12 +162,11 @@ TEST (AudioThread, SwitchingSourcesWhileAudioRunsNeitherStallsNorLeaks)
         {
             for (auto source : sequence)
             {
-                h.processor.gameSettings.soundSource = source;
-                h.processor.loadSoundSource();
+                h.processor.selectSource (source);
                 if (round % 3 == 1)
-                    h.processor.transportSource.stop();
+                    h.processor.setPaused (true);
                 audioThread.waitForBlocks (2); // the audio thread keeps running between loads
-                h.processor.transportSource.start();
+                h.processor.setPaused (false);
             }
         }
         audioThread.finish();
@@ -183,36 +181,30 @@ TEST (AudioThread, SwitchingSourcesWhileAudioRunsNeitherStallsNorLeaks)
     EXPECT_LT (liveBytes.load() - before, 64 * 1024) << "memory still allocated after the processor is gone";
 }
 
-TEST (AudioThread, EveryRampRunsWholeFromItsOwnStartWhileAnotherThreadHammers)
+TEST (AudioThread, EveryRampArrivesWholeAndTheGainNeverJumpsWhileAnotherThreadHammers)
 {
-    // 480 samples at 48 kHz: each block advances a ramp by 10 ms.
+    // 480 samples at 48 kHz: 10 ms per block.
     TestSupport::ProcessorHarness h (48000.0, 480);
     auto& p = h.processor;
+    const auto& voice = p.getVoice();
 
-    struct Block
-    {
-        BandwrightAudioProcessor::RampProgress progress;
-        float gain, frequency;
-    };
-    // Every block of every ramp up to a little past its end; after that a finished ramp only
-    // has to hold its target, which is checked as it runs (the audio thread may run thousands
-    // of blocks while the other thread waits for the processor).
+    struct Block { float targetGain, targetFrequency, gain, frequency; };
+    // Every block of a moving ramp and the first block after one; a resting voice only has to
+    // hold its target, which is checked as it runs (the audio thread may run thousands of blocks
+    // while the other thread waits for the processor).
     std::vector<Block> history;
     history.reserve (1 << 18);
     std::atomic<bool> heldItsTarget { true };
+    bool wasMoving = false;
     FreeRunningAudio audioThread (p, [&]
     {
-        const auto& progress = p.getRampProgress();
-        const Block block { progress, p.currentGainDb.load(), p.currentFrequency.load() };
-        if (progress.elapsedSeconds > 0.25f)
-        {
-            if (! juce::exactlyEqual (block.gain, progress.ramp.targetGainDb) || ! juce::exactlyEqual (block.frequency, progress.ramp.targetFrequency))
-                heldItsTarget = false;
-        }
-        else if (history.size() < history.capacity())
-        {
+        const Block block { voice.getTargetGainDb(), voice.getTargetFrequency(), voice.getGainDb(), voice.getFrequency() };
+        const auto moving = voice.isRampMoving();
+        if (! moving && (! juce::exactlyEqual (block.gain, block.targetGain) || ! juce::exactlyEqual (block.frequency, block.targetFrequency)))
+            heldItsTarget = false;
+        if ((moving || wasMoving) && history.size() < history.capacity())
             history.push_back (block);
-        }
+        wasMoving = moving;
     });
 
     // Bursts of ramps as fast as a thread can issue them, each burst followed by a pause long
@@ -245,54 +237,22 @@ TEST (AudioThread, EveryRampRunsWholeFromItsOwnStartWhileAnotherThreadHammers)
     audioThread.finish();
     ASSERT_LT (history.size(), history.capacity());
     EXPECT_TRUE (heldItsTarget.load());
+    ASSERT_GT (history.size(), 40u * 20u);
 
-    const auto step = static_cast<float> (480.0 / 48000.0);
-    std::set<float> gainsSoFar { 0.0f };
-    std::uint32_t previousNumber = 0;
-    float expectedElapsed = 0.0f, previousFrequency = 125.0f;
-    int finished = 0, started = 0;
+    // Each target the voice ran is one issued whole, in the order issued; the heard gain moves
+    // by at most a 12 dB fade's step per block (12 dB in 0.1 s).
+    size_t matched = 0;
+    float previousGain = 0.0f;
     for (size_t b = 0; b < history.size(); ++b)
     {
         const auto& block = history[b];
-        const auto& ramp = block.progress.ramp;
-        SCOPED_TRACE ("block " + std::to_string (b) + ", ramp " + std::to_string (ramp.number));
-
-        if (ramp.number != previousNumber)
-        {
-            // A newer ramp, whole as it was issued, starting from a gain the filter really had.
-            ASSERT_GT (ramp.number, previousNumber);
-            ASSERT_LE (ramp.number, issued.size());
-            const auto& sent = issued[ramp.number - 1];
-            ASSERT_EQ (ramp.targetGainDb, sent.target);
-            ASSERT_EQ (ramp.targetFrequency, sent.frequency);
-            ASSERT_EQ (gainsSoFar.count (ramp.startGainDb), 1u) << "start gain " << ramp.startGainDb;
-            expectedElapsed = 0.0f;
-            previousNumber = ramp.number;
-            ++started;
-        }
-        expectedElapsed += step;
-        ASSERT_EQ (block.progress.elapsedSeconds, expectedElapsed);
-
-        // The timeline: fade out from the start gain at the old frequency for 0.1 s, then fade in
-        // to the target at the target frequency by 0.2 s and hold it.
-        const auto elapsed = block.progress.elapsedSeconds;
-        const auto t = (double) elapsed;
-        if (elapsed <= p.rampLengthSeconds / 2.0f)
-        {
-            ASSERT_NEAR (block.gain, ramp.startGainDb * (1.0 - t / 0.1), 1.0e-4);
-            ASSERT_EQ (block.frequency, previousFrequency);
-        }
-        else
-        {
-            ASSERT_NEAR (block.gain, ramp.targetGainDb * juce::jmin (1.0, t / 0.1 - 1.0), 1.0e-4);
-            ASSERT_EQ (block.frequency, ramp.targetFrequency);
-            if (elapsed >= p.rampLengthSeconds && elapsed < p.rampLengthSeconds + step)
-                ++finished;
-        }
-        previousFrequency = block.frequency;
-        gainsSoFar.insert (block.gain);
+        SCOPED_TRACE ("block " + std::to_string (b));
+        while (matched < issued.size()
+               && ! (juce::exactlyEqual (issued[matched].target, block.targetGain) && juce::exactlyEqual (issued[matched].frequency, block.targetFrequency)))
+            ++matched;
+        ASSERT_LT (matched, issued.size()) << "a target never issued: " << block.targetGain << " dB at " << block.targetFrequency << " Hz";
+        ASSERT_LE (std::abs (block.gain - previousGain), 1.2f + 1.0e-3f);
+        previousGain = block.gain;
     }
-    EXPECT_EQ (previousNumber, issued.size()) << "the last ramp issued never ran";
-    EXPECT_GE (finished, 40);
-    EXPECT_GT (started, 40);
+    EXPECT_EQ (matched, issued.size() - 1) << "the last ramp issued never ran";
 }

@@ -69,14 +69,12 @@ TEST_F (PlaybackPanelTest, ModeButtonsLightOneAndReportTheMode)
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {
-        settings.idleTicks = 3;
         click (*cases[i].button);
         SCOPED_TRACE (cases[i].button->getButtonText());
         EXPECT_EQ (settings.currentPlaybackState, cases[i].state);
         EXPECT_EQ (lit(), cases[i].lit);
         ASSERT_EQ (statesReported.size(), i + 1);
         EXPECT_EQ (statesReported.back(), cases[i].state);
-        EXPECT_EQ (settings.idleTicks, 0);
     }
 }
 
@@ -97,10 +95,8 @@ TEST_F (PlaybackPanelTest, PauseButtonTogglesItsTextAndReportsEachPress)
     build();
     EXPECT_EQ (panel->pauseButton.getButtonText(), "PAUSE");
 
-    settings.idleTicks = 2;
     click (panel->pauseButton);
     EXPECT_EQ (panel->pauseButton.getButtonText(), "RESUME");
-    EXPECT_EQ (settings.idleTicks, 0);
     click (panel->pauseButton);
     EXPECT_EQ (panel->pauseButton.getButtonText(), "PAUSE");
     EXPECT_EQ (pausesReported, (std::vector<bool> { true, false }));
@@ -123,10 +119,8 @@ TEST_F (PlaybackPanelTest, KnobWritesOutputGainAndEveryNewPanelResetsItTo08)
 
     for (const double value : { 0.0, 1.0, 0.5 })
     {
-        settings.idleTicks = 4;
         panel->gainKnob.setValue (value, juce::sendNotificationSync);
         EXPECT_FLOAT_EQ (settings.outputGain.load(), static_cast<float> (value));
-        EXPECT_EQ (settings.idleTicks, 0);
     }
 
     // A reopened editor builds a new panel: the level returns to 0.8.

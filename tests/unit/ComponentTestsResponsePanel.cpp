@@ -170,11 +170,9 @@ TEST_F (ResponsePanelTest, GainSliderPositionsGiveTheirGains)
         for (int p = static_cast<int> (c.gains.size()) - 1; p >= 0; --p)
         {
             const auto before = responseChanges;
-            settings.idleTicks = 3;
             moveSlider (panel->gainSlider, p);
             EXPECT_FLOAT_EQ (settings.responseGain, c.gains[static_cast<size_t> (p)]) << "position " << p;
             EXPECT_EQ (responseChanges, before + 1);
-            EXPECT_EQ (settings.idleTicks, 0);
         }
     }
 }

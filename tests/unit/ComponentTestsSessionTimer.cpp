@@ -18,37 +18,13 @@ TEST (SessionTimerLabel, ShowsMinutesAndSecondsWithLeadingZeros)
     }
 }
 
-TEST (SessionTimerCountdown, CountsDownThenEndsTheSessionOnce)
+TEST (SessionTimerDial, LaysOutTheDialAndStartsAtTheSessionLength)
 {
     SessionTimer timer;
     timer.setBounds (648, 200, 180, 180);
     EXPECT_EQ (timer.timeLabel.getText(), "05:00");
     EXPECT_EQ (timer.timeLabel.getBounds(), juce::Rectangle<int> (30, 63, 80, 40));
     EXPECT_EQ (timer.background.getBounds(), timer.getLocalBounds());
-
-    int finished = 0;
-    timer.onFinished = [&finished] { ++finished; };
-    timer.setRemainingSeconds (2);
-    timer.startTimer (SessionTimer::tickMilliseconds);
-
-    timer.timerCallback();
-    EXPECT_EQ (timer.timeLabel.getText(), "00:01");
-    timer.timerCallback();
-    // "00:00" stands for one tick before the session ends.
-    EXPECT_EQ (timer.timeLabel.getText(), "00:00");
-    EXPECT_EQ (finished, 0);
-    EXPECT_TRUE (timer.isTimerRunning());
-    timer.timerCallback();
-    EXPECT_EQ (finished, 1);
-    EXPECT_FALSE (timer.isTimerRunning());
-    EXPECT_EQ (timer.remainingSeconds, 0);
-    EXPECT_EQ (timer.timeLabel.getText(), "00:00");
-
-    // Started again at 0 (a return to free play after the countdown ended): one more session.
-    timer.startTimer (SessionTimer::tickMilliseconds);
-    timer.timerCallback();
-    EXPECT_EQ (finished, 2);
-    EXPECT_FALSE (timer.isTimerRunning());
 }
 
 TEST (SessionTimerCountdown, PictureForReview)

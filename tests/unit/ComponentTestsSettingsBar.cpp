@@ -63,7 +63,6 @@ bool sameSettings (const GameSettings& a, const GameSettings& b)
 
 TEST_F (SettingsBarTest, ConstructionDefersExactlyThreeChangeNotifications)
 {
-    settings.idleTicks = 4;
     const auto before = settings;
     build();
     EXPECT_TRUE (events.empty());
@@ -73,7 +72,6 @@ TEST_F (SettingsBarTest, ConstructionDefersExactlyThreeChangeNotifications)
     pumpMessages (60);
     EXPECT_EQ (events, (std::vector<juce::String> { "settings", "settings", "settings" }));
     EXPECT_TRUE (sameSettings (settings, before));
-    EXPECT_EQ (settings.idleTicks, 0);
     for (auto* menu : bar->menus())
         EXPECT_EQ (menu->getSelectedId(), 0) << menu->getName();
 }
@@ -117,13 +115,11 @@ TEST_F (SettingsBarTest, FrequencyGainAndQMenusWriteTheSettings)
     const std::vector<QSetting> qs { Always1, Always2, QuizOneTwo };
     for (int id = 1; id <= 3; ++id)
     {
-        settings.idleTicks = 5;
         bar->qMenu.setSelectedId (id, juce::sendNotificationSync);
         EXPECT_EQ (settings.qSetting, qs[static_cast<size_t> (id - 1)]);
-        EXPECT_EQ (settings.idleTicks, 0);
     }
     EXPECT_EQ (events.size(), 3u + 3u + 18u + 3u);
-    EXPECT_EQ (settings.soundSource.load(), PassThrough);
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::PassThrough);
 
     // Clearing a menu (the return to free play) notifies nothing and changes nothing.
     events.clear();
@@ -141,67 +137,67 @@ TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
     pumpMessages();
     struct Row { int id; const char* path; SoundSource source; };
     const std::vector<Row> rows {
-        { 1, "pass-through", PassThrough },
-        { 2, "white noise", WhiteNoise },
-        { 3, "acoustic guitar/Fingerpick/Large Diaphragm - Soyuz FET", AcGtrFingerpickSoyuz },
-        { 4, "acoustic guitar/Fingerpick/Dynamic - SM57", AcGtrFingerpickSM57 },
-        { 5, "acoustic guitar/Fingerpick/Dynamic - SM7B", AcGtrFingerpickSM7B },
-        { 6, "acoustic guitar/Fingerpick/Dynamic - Sennheiser MD421", AcGtrFingerpickMD421 },
-        { 7, "acoustic guitar/Strum/Large Diaphragm - Soyuz FET", AcGtrStrumSoyuz },
-        { 8, "acoustic guitar/Strum/Dynamic - SM57", AcGtrStrumSM57 },
-        { 9, "acoustic guitar/Strum/Dynamic - SM7B", AcGtrStrumSM7B },
-        { 10, "acoustic guitar/Strum/Dynamic - Sennheiser MD421", AcGtrStrumMD421 },
-        { 11, "acoustic guitar/Arpeggio/Soyuz FET Large Diaphragm", AcGtrArpSoyuz },
-        { 12, "acoustic guitar/Arpeggio/Dynamic - SM57", AcGtrArpSM57 },
-        { 13, "acoustic guitar/Arpeggio/Dynamic - SM7B", AcGtrArpSM7B },
-        { 14, "acoustic guitar/Arpeggio/Dynamic - Sennheiser MD421", AcGtrArpMD421 },
-        { 15, "drums/Basic/Large Diaphragm Condenser - Gefell UMT 70s", DrumsBasicGefell },
-        { 16, "drums/Basic/Dynamic - SM57", DrumsBasicSM57 },
-        { 17, "drums/Basic/Dynamic - SM7B", DrumsBasicSM7B },
-        { 18, "drums/Basic/Small Diaphragm Condenser - Neumann KM184", DrumsBasicKM184 },
-        { 19, "drums/Cymbal Heavy/Large Diaphragm Condenser - Gefell UMT 70s", DrumsCymbalGefell },
-        { 20, "drums/Cymbal Heavy/Dynamic - SM57", DrumsCymbalSM57 },
-        { 21, "drums/Cymbal Heavy/Dynamic - SM7B", DrumsCymbalSM7B },
-        { 22, "drums/Cymbal Heavy/Small Diaphragm Condenser - Neumann KM184", DrumsCymbalKM184 },
-        { 23, "drums/Tom Heavy/Large Diaphragm Condenser - Gefell UMT 70s", DrumsTomsGefell },
-        { 24, "drums/Tom Heavy/Dynamic - SM57", DrumsTomsSM57 },
-        { 25, "drums/Tom Heavy/Dynamic - SM7B", DrumsTomsSM7B },
-        { 26, "drums/Tom Heavy/Small Diaphragm Condenser - Neumann KM184", DrumsTomsKM184 },
-        { 27, "drums/Cowbell-Centric/Large Diaphragm Condenser - Gefell UMT 70s", DrumsCowbellGefell },
-        { 28, "drums/Cowbell-Centric/Dynamic - SM57", DrumsCowbellSM57 },
-        { 29, "drums/Cowbell-Centric/Dynamic - SM7B", DrumsCowbellSM7B },
-        { 30, "drums/Cowbell-Centric/Small Diaphragm Condenser - Neumann KM184", DrumsCowbellKM184 },
-        { 31, "bass/Plucked/Large Diaphragm Condenser - Gefell UMT 70s", BassPluckGefell },
-        { 32, "bass/Plucked/Dynamic - SM57", BassPluckSM57 },
-        { 33, "bass/Plucked/Dynamic - SM7B", BassPluckSM7B },
-        { 34, "bass/Plucked/Small Diaphragm Condenser - Neumann KM184", BassPluckKM184 },
-        { 35, "bass/Plucked/DI", BassPluckDI },
-        { 36, "bass/Picked/Large Diaphragm Condenser - Gefell UMT 70s", BassPickGefell },
-        { 37, "bass/Picked/Dynamic - SM57", BassPickSM57 },
-        { 38, "bass/Picked/Dynamic - SM7B", BassPickSM7B },
-        { 39, "bass/Picked/Small Diaphragm Condenser - Neumann KM184", BassPickKM184 },
-        { 40, "bass/Picked/DI", BassPickDI },
-        { 41, "bass/Slapped/Large Diaphragm Condenser - Gefell UMT 70s", BassSlapGefell },
-        { 42, "bass/Slapped/Dynamic - SM57", BassSlapSM57 },
-        { 43, "bass/Slapped/Dynamic - SM7B", BassSlapSM7B },
-        { 44, "bass/Slapped/Small Diaphragm Condenser - Neumann KM184", BassSlapKM184 },
-        { 45, "bass/Slapped/DI", BassSlapDI },
-        { 46, "cello/Legato/Large Diaphragm Condenser - Gefell UMT 70s", CelloLegatoGefell },
-        { 47, "cello/Legato/Dynamic - SM57", CelloLegatoSM57 },
-        { 48, "cello/Legato/Dynamic - SM7B", CelloLegatoSM7B },
-        { 49, "cello/Legato/Small Diaphragm Condenser - Neumann KM184", CelloLegatoKM184 },
-        { 50, "cello/Staccato/Large Diaphragm Condenser - Gefell UMT 70s", CelloStaccatoGefell },
-        { 51, "cello/Staccato/Dynamic - SM57", CelloStaccatoSM57 },
-        { 52, "cello/Staccato/Dynamic - SM7B", CelloStaccatoSM7B },
-        { 53, "cello/Staccato/Small Diaphragm Condenser - Neumann KM184", CelloStaccatoKM184 },
-        { 54, "cello/Chords/Large Diaphragm Condenser - Gefell UMT 70s", CelloChordsGefell },
-        { 55, "cello/Chords/Dynamic - SM57", CelloChordsSM57 },
-        { 56, "cello/Chords/Dynamic - SM7B", CelloChordsSM7B },
-        { 57, "cello/Chords/Small Diaphragm Condenser - Neumann KM184", CelloChordsKM184 },
-        { 58, "voice/Large Diaphragm Condenser - Gefell UMT 70s", VoiceGefell },
-        { 59, "voice/Dynamic - SM57", VoiceSM57 },
-        { 60, "voice/Dynamic - SM7B", VoiceSM7 },
-        { 61, "voice/Small Diaphragm Condenser - Neumann KM184", VoiceKM184 },
+        { 1, "pass-through", SoundSource::PassThrough },
+        { 2, "white noise", SoundSource::WhiteNoise },
+        { 3, "acoustic guitar/Fingerpick/Large Diaphragm - Soyuz FET", SoundSource::AcGtrFingerpickSoyuz },
+        { 4, "acoustic guitar/Fingerpick/Dynamic - SM57", SoundSource::AcGtrFingerpickSM57 },
+        { 5, "acoustic guitar/Fingerpick/Dynamic - SM7B", SoundSource::AcGtrFingerpickSM7B },
+        { 6, "acoustic guitar/Fingerpick/Dynamic - Sennheiser MD421", SoundSource::AcGtrFingerpickMD421 },
+        { 7, "acoustic guitar/Strum/Large Diaphragm - Soyuz FET", SoundSource::AcGtrStrumSoyuz },
+        { 8, "acoustic guitar/Strum/Dynamic - SM57", SoundSource::AcGtrStrumSM57 },
+        { 9, "acoustic guitar/Strum/Dynamic - SM7B", SoundSource::AcGtrStrumSM7B },
+        { 10, "acoustic guitar/Strum/Dynamic - Sennheiser MD421", SoundSource::AcGtrStrumMD421 },
+        { 11, "acoustic guitar/Arpeggio/Soyuz FET Large Diaphragm", SoundSource::AcGtrArpSoyuz },
+        { 12, "acoustic guitar/Arpeggio/Dynamic - SM57", SoundSource::AcGtrArpSM57 },
+        { 13, "acoustic guitar/Arpeggio/Dynamic - SM7B", SoundSource::AcGtrArpSM7B },
+        { 14, "acoustic guitar/Arpeggio/Dynamic - Sennheiser MD421", SoundSource::AcGtrArpMD421 },
+        { 15, "drums/Basic/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::DrumsBasicGefell },
+        { 16, "drums/Basic/Dynamic - SM57", SoundSource::DrumsBasicSM57 },
+        { 17, "drums/Basic/Dynamic - SM7B", SoundSource::DrumsBasicSM7B },
+        { 18, "drums/Basic/Small Diaphragm Condenser - Neumann KM184", SoundSource::DrumsBasicKM184 },
+        { 19, "drums/Cymbal Heavy/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::DrumsCymbalGefell },
+        { 20, "drums/Cymbal Heavy/Dynamic - SM57", SoundSource::DrumsCymbalSM57 },
+        { 21, "drums/Cymbal Heavy/Dynamic - SM7B", SoundSource::DrumsCymbalSM7B },
+        { 22, "drums/Cymbal Heavy/Small Diaphragm Condenser - Neumann KM184", SoundSource::DrumsCymbalKM184 },
+        { 23, "drums/Tom Heavy/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::DrumsTomsGefell },
+        { 24, "drums/Tom Heavy/Dynamic - SM57", SoundSource::DrumsTomsSM57 },
+        { 25, "drums/Tom Heavy/Dynamic - SM7B", SoundSource::DrumsTomsSM7B },
+        { 26, "drums/Tom Heavy/Small Diaphragm Condenser - Neumann KM184", SoundSource::DrumsTomsKM184 },
+        { 27, "drums/Cowbell-Centric/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::DrumsCowbellGefell },
+        { 28, "drums/Cowbell-Centric/Dynamic - SM57", SoundSource::DrumsCowbellSM57 },
+        { 29, "drums/Cowbell-Centric/Dynamic - SM7B", SoundSource::DrumsCowbellSM7B },
+        { 30, "drums/Cowbell-Centric/Small Diaphragm Condenser - Neumann KM184", SoundSource::DrumsCowbellKM184 },
+        { 31, "bass/Plucked/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::BassPluckGefell },
+        { 32, "bass/Plucked/Dynamic - SM57", SoundSource::BassPluckSM57 },
+        { 33, "bass/Plucked/Dynamic - SM7B", SoundSource::BassPluckSM7B },
+        { 34, "bass/Plucked/Small Diaphragm Condenser - Neumann KM184", SoundSource::BassPluckKM184 },
+        { 35, "bass/Plucked/DI", SoundSource::BassPluckDI },
+        { 36, "bass/Picked/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::BassPickGefell },
+        { 37, "bass/Picked/Dynamic - SM57", SoundSource::BassPickSM57 },
+        { 38, "bass/Picked/Dynamic - SM7B", SoundSource::BassPickSM7B },
+        { 39, "bass/Picked/Small Diaphragm Condenser - Neumann KM184", SoundSource::BassPickKM184 },
+        { 40, "bass/Picked/DI", SoundSource::BassPickDI },
+        { 41, "bass/Slapped/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::BassSlapGefell },
+        { 42, "bass/Slapped/Dynamic - SM57", SoundSource::BassSlapSM57 },
+        { 43, "bass/Slapped/Dynamic - SM7B", SoundSource::BassSlapSM7B },
+        { 44, "bass/Slapped/Small Diaphragm Condenser - Neumann KM184", SoundSource::BassSlapKM184 },
+        { 45, "bass/Slapped/DI", SoundSource::BassSlapDI },
+        { 46, "cello/Legato/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::CelloLegatoGefell },
+        { 47, "cello/Legato/Dynamic - SM57", SoundSource::CelloLegatoSM57 },
+        { 48, "cello/Legato/Dynamic - SM7B", SoundSource::CelloLegatoSM7B },
+        { 49, "cello/Legato/Small Diaphragm Condenser - Neumann KM184", SoundSource::CelloLegatoKM184 },
+        { 50, "cello/Staccato/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::CelloStaccatoGefell },
+        { 51, "cello/Staccato/Dynamic - SM57", SoundSource::CelloStaccatoSM57 },
+        { 52, "cello/Staccato/Dynamic - SM7B", SoundSource::CelloStaccatoSM7B },
+        { 53, "cello/Staccato/Small Diaphragm Condenser - Neumann KM184", SoundSource::CelloStaccatoKM184 },
+        { 54, "cello/Chords/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::CelloChordsGefell },
+        { 55, "cello/Chords/Dynamic - SM57", SoundSource::CelloChordsSM57 },
+        { 56, "cello/Chords/Dynamic - SM7B", SoundSource::CelloChordsSM7B },
+        { 57, "cello/Chords/Small Diaphragm Condenser - Neumann KM184", SoundSource::CelloChordsKM184 },
+        { 58, "voice/Large Diaphragm Condenser - Gefell UMT 70s", SoundSource::VoiceGefell },
+        { 59, "voice/Dynamic - SM57", SoundSource::VoiceSM57 },
+        { 60, "voice/Dynamic - SM7B", SoundSource::VoiceSM7 },
+        { 61, "voice/Small Diaphragm Condenser - Neumann KM184", SoundSource::VoiceKM184 },
     };
     ASSERT_EQ (rows.size(), 61u);
     for (const auto& row : rows)
@@ -212,7 +208,7 @@ TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
         bar->sourceMenu.setSelectedId (row.id, juce::sendNotificationSync);
         EXPECT_EQ (events, (std::vector<juce::String> { "source " + juce::String (static_cast<int> (row.source)), "settings" }));
         // The game screen's handler stores the source; the bar does not.
-        EXPECT_EQ (settings.soundSource.load(), PassThrough);
+        EXPECT_EQ (settings.soundSource.load(), SoundSource::PassThrough);
     }
 }
 
@@ -224,7 +220,7 @@ TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
     settings.gainSetting = G6or3dbBoostCut;
     settings.qSetting = Always2;
     settings.frequencyLevel = 1;
-    settings.soundSource = WhiteNoise;
+    settings.soundSource = SoundSource::WhiteNoise;
     bar->configureBasedOnCurrentSettings();
 
     EXPECT_EQ (bar->titleLabel.getText(), "LEVEL 5");
@@ -248,8 +244,8 @@ TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
     ComponentTest::render (backdrop, "settings-bar-journey");
 
     struct Case { SoundSource source; int gain; int q; int level; const char* sourceText; const char* gainText; const char* qText; const char* levelText; };
-    for (const auto& c : { Case { AcGtrArpSM57, 0, 0, 0, "Unknown", "12DB BOOST", "Q ALWAYS 1", "3 FREQUENCIES" },
-                           Case { Piano1, 99, 7, 3, "PIANO", "Unknown", "Unknown", "Unknown" } })
+    for (const auto& c : { Case { SoundSource::AcGtrArpSM57, 0, 0, 0, "Unknown", "12DB BOOST", "Q ALWAYS 1", "3 FREQUENCIES" },
+                           Case { SoundSource::Piano1, 99, 7, 3, "PIANO", "Unknown", "Unknown", "Unknown" } })
     {
         settings.soundSource = c.source;
         settings.gainSetting = static_cast<GainSetting> (c.gain);

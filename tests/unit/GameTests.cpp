@@ -24,6 +24,7 @@ struct GameTest : public ::testing::Test
     void TearDown() override { game.reset(); }
 
     GameSettings& settings() { return processor.gameSettings; }
+    GameSession& session() { return game->getSession(); }
     UserInputView& panel() { return game->userInputView; }
     PlaybackControl& playback() { return game->playbackControl; }
 
@@ -40,6 +41,16 @@ struct GameTest : public ::testing::Test
 
     void pressSubmit() { panel().buttonClicked (&panel().submitButton); }
     void press (PlaybackStateButton& b) { playback().buttonClicked (&b); }
+
+    /** The voice after a block with no samples, as hosts send: it has taken the latest ramp
+        command, and no time has passed. */
+    const EqVoice& voiceAfterAnEmptyBlock()
+    {
+        juce::AudioBuffer<float> empty (2, 0);
+        juce::MidiBuffer midi;
+        processor.processBlock (empty, midi);
+        return processor.getVoice();
+    }
 
     /** The fade runs on display refreshes, which a component off screen never gets: end it. */
     void finishVerdictFade()
@@ -68,6 +79,25 @@ struct GameTest : public ::testing::Test
     BandwrightAudioProcessor processor;
     std::unique_ptr<Game> game;
 };
+
+/** Three idle ticks, then the interaction: the idle count left. */
+int idleAfter (GameSession& session, const std::function<void()>& interact)
+{
+    for (int i = 0; i < 3; ++i)
+        session.gameTick();
+    interact();
+    return session.getIdleTicks();
+}
+
+/** A click on a child as the editor hears it: its mouse listener covers every child. */
+void clickAsTheEditorHearsIt (juce::Component& editor, juce::Component& target)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &target, &target, now, {}, now, 1, false);
+    editor.mouseDown (click.getEventRelativeTo (&editor));
+}
 
 juce::File logFile()
 {
@@ -116,17 +146,17 @@ TEST_F (GameTest, FreshScreenLayoutAndTexts)
     EXPECT_EQ (game->profileButton.text, "MY PROFILE");
 
     // Both timers run from the start; the board is cleared with a question drawn from the set.
-    EXPECT_TRUE (game->isTimerRunning());
-    EXPECT_EQ (game->getTimerInterval(), 5000);
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
-    EXPECT_EQ (game->sessionTimer.getTimerInterval(), 1000);
+    EXPECT_TRUE (session().isGameTimerRunning());
+    EXPECT_EQ (session().getGameTimerInterval(), 5000);
+    EXPECT_TRUE (session().isCountdownRunning());
+    EXPECT_EQ (session().getCountdownInterval(), 1000);
     EXPECT_TRUE (playback().bypassButton.isSelected);
     EXPECT_FALSE (playback().questionButton.isSelected);
     EXPECT_FALSE (playback().responseButton.isSelected);
     EXPECT_EQ (settings().currentPlaybackState, bypass);
     EXPECT_EQ (settings().responseFrequency, currentSet().front());
     EXPECT_NE (std::find (currentSet().begin(), currentSet().end(), settings().questionFrequency), currentSet().end());
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), 0.0f);
 
     // Building the screen prepared the store.
     EXPECT_TRUE (XmlPersistenceInterface::getInstance().getLevelsFile().existsAsFile());
@@ -151,8 +181,8 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_EQ (settings().currentPlaybackState, question);
     EXPECT_TRUE (playback().questionButton.isSelected);
     EXPECT_FALSE (playback().bypassButton.isSelected);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), settings().questionGain);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().questionFrequency));
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), settings().questionGain);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetFrequency(), static_cast<float> (settings().questionFrequency));
 
     // Dial the right answer and submit.
     const auto asked = settings().questionFrequency;
@@ -188,7 +218,7 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     EXPECT_EQ (settings().currentPlaybackState, bypass);
     EXPECT_TRUE (playback().bypassButton.isSelected);
     EXPECT_FALSE (playback().questionButton.isSelected);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), 0.0f);
     EXPECT_FALSE (panel().frequencyMarkerShown);
     EXPECT_EQ (panel().submitButton.text, "SUBMIT RESPONSE");
     EXPECT_EQ (settings().responseFrequency, currentSet().front());
@@ -267,50 +297,59 @@ TEST_F (GameTest, GainAndQAreJudgedAndMarkedOnThePanel)
 
 TEST_F (GameTest, PlaybackPauseAndSourceHandlers)
 {
-    // In RESPONSE the filter follows the dial, keeping the ramp's start gain; elsewhere it does not.
+    // In RESPONSE the filter follows the dial; elsewhere it does not. The test plays the host.
+    const auto playAudio = [this]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 30; ++b) // 0.32 s: every ramp has finished
+            processor.processBlock (buffer, midi);
+    };
+    const auto& voice = processor.getVoice();
     press (playback().responseButton);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), static_cast<float> (settings().responseFrequency));
-    processor.rampStartGainDb = 3.0f;
     dialFrequency (8000);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), 8000.0f);
-    EXPECT_EQ (processor.rampStartGainDb.load(), 3.0f);
+    playAudio();
+    EXPECT_EQ (voice.getFrequency(), 8000.0f);
+    EXPECT_EQ (voice.getGainDb(), settings().responseGain);
 
     press (playback().questionButton);
-    const auto questionTarget = processor.rampTargetFrequency.load();
     dialFrequency (125);
-    EXPECT_EQ (processor.rampTargetFrequency.load(), questionTarget);
+    playAudio();
+    EXPECT_EQ (voice.getFrequency(), static_cast<float> (settings().questionFrequency));
+    EXPECT_EQ (voice.getGainDb(), settings().questionGain);
 
     press (playback().bypassButton);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 0.0f);
+    playAudio();
+    EXPECT_EQ (voice.getGainDb(), 0.0f);
 
     // A recording: pause halts the transport and resume continues it.
     juce::AudioBuffer<float> tone (2, 48000);
     for (int i = 0; i < tone.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             tone.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (DrumsBasicSM57), tone, 48000.0));
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsBasicSM57), tone, 48000.0));
 
     settings().isPaused = true;
     choose (game->gameSettingsView.sourceMenu, 16); // drums ▸ Basic ▸ Dynamic - SM57
-    EXPECT_EQ (settings().soundSource.load(), DrumsBasicSM57);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::DrumsBasicSM57);
     EXPECT_FALSE (settings().isPaused.load());
-    EXPECT_TRUE (processor.transportSource.isPlaying());
+    EXPECT_TRUE (processor.isRecordingPlaying());
     EXPECT_TRUE (playback().pauseButton.isVisible());
 
     press (playback().pauseButton);
     EXPECT_TRUE (settings().isPaused.load());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_EQ (playback().pauseButton.getButtonText(), "RESUME");
     press (playback().pauseButton);
     EXPECT_FALSE (settings().isPaused.load());
-    EXPECT_TRUE (processor.transportSource.isPlaying());
+    EXPECT_TRUE (processor.isRecordingPlaying());
 
     // White noise pauses on the audio thread: the transport is left alone.
     choose (game->gameSettingsView.sourceMenu, 2);
-    EXPECT_EQ (settings().soundSource.load(), WhiteNoise);
-    game->pauseToggled (true);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::WhiteNoise);
+    session().setPaused (true);
     EXPECT_TRUE (settings().isPaused.load());
-    game->soundSourceChanged (WhiteNoise);
+    session().selectSource (SoundSource::WhiteNoise);
     EXPECT_FALSE (settings().isPaused.load());
     EXPECT_EQ (playback().pauseButton.getButtonText(), "PAUSE");
 
@@ -326,13 +365,14 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
 
     // Practice accrues for 25 s after the last interaction, then stops.
     const auto before = totalTime();
-    settings().idleTicks = 0;
+    session().noteInteraction();
     for (int i = 0; i < 8; ++i)
-        game->timerCallback();
+        session().gameTick();
     EXPECT_EQ (totalTime() - before, 25);
-    press (playback().bypassButton);
-    EXPECT_EQ (settings().idleTicks, 0);
-    game->timerCallback();
+    EXPECT_EQ (session().getIdleTicks(), 8);
+    session().noteInteraction();
+    EXPECT_EQ (session().getIdleTicks(), 0);
+    session().gameTick();
     EXPECT_EQ (totalTime() - before, 30);
 
     // The countdown: "MM:SS", a second a tick, the session written one tick after "00:00".
@@ -342,19 +382,19 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
     for (const auto& l : labels)
     {
         for (; ticked < l.ticks; ++ticked)
-            timer.timerCallback();
+            session().countdownTick();
         EXPECT_EQ (timer.timeLabel.getText(), l.text);
     }
     EXPECT_FALSE (store.getSessionsFile().existsAsFile());
 
     // The game timer reaches 300 s about now, but in free play the countdown is the session clock.
     for (int i = 0; i < 51; ++i)
-        game->timerCallback();
-    ASSERT_EQ (game->elapsedSessionSeconds, 300);
+        session().gameTick();
+    ASSERT_EQ (session().getElapsedSessionSeconds(), 300);
     EXPECT_FALSE (store.getSessionsFile().existsAsFile());
 
-    timer.timerCallback();
-    EXPECT_FALSE (timer.isTimerRunning());
+    session().countdownTick();
+    EXPECT_FALSE (session().isCountdownRunning());
     EXPECT_EQ (timer.timeLabel.getText(), "00:00");
     auto sessions = store.getSessions();
     ASSERT_EQ (sessions.size(), 1u);
@@ -365,9 +405,9 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
     // During a journey level (countdown stopped) the game timer's count closes the session,
     // exactly once per count from zero.
     settings().journeyLevel = 3;
-    game->elapsedSessionSeconds = 0;
+    session().setElapsedSessionSeconds (0);
     for (int i = 0; i < 120; ++i)
-        game->timerCallback();
+        session().gameTick();
     sessions = store.getSessions();
     ASSERT_EQ (sessions.size(), 2u);
     EXPECT_EQ (sessions[1].journeyLevel, 3);
@@ -383,7 +423,7 @@ TEST_F (GameTest, CountdownAndGameTimerRules)
 
 TEST_F (GameTest, ReturnToFreePlayVariants)
 {
-    using Return = Game::FreePlayReturn;
+    using Return = GameSession::FreePlayReturn;
     struct Case { const char* what; Return from; int remainingAfter; int journeyLevelAfter; const char* journeyText; };
     const Case cases[] = {
         { "from the profile screen", Return::fromProfile, 192, 4, "BACK" },
@@ -400,27 +440,29 @@ TEST_F (GameTest, ReturnToFreePlayVariants)
         choose (game->gameSettingsView.sourceMenu, 2);
         settings().journeyLevel = 4;
         settings().isPaused = true;
-        settings().idleTicks = 9;
+        for (int i = 0; i < 9; ++i)
+            session().gameTick();
         settings().correctCount = 3;
         settings().questionCount = 5;
         game->journeyButton.text = "BACK";
         game->profileButton.setVisible (false);
-        game->stopTimer();
-        game->sessionTimer.stopTimer();
-        game->sessionTimer.setRemainingSeconds (192);
+        session().stopGameTimer();
+        session().stopCountdown();
+        session().setCountdownSeconds (192);
         playback().pauseButton.setButtonText ("RESUME");
 
-        game->returnToFreePlay (c.from);
+        session().returnToFreePlay (c.from);
 
         EXPECT_EQ (game->journeyButton.text, c.journeyText);
         EXPECT_EQ (game->profileButton.isVisible(), c.from != Return::fromProfile);
         EXPECT_EQ (settings().journeyLevel, c.journeyLevelAfter);
-        EXPECT_EQ (game->sessionTimer.remainingSeconds, c.remainingAfter);
-        EXPECT_TRUE (game->sessionTimer.isTimerRunning());
-        EXPECT_TRUE (game->isTimerRunning());
-        EXPECT_EQ (settings().idleTicks, 0);
+        EXPECT_EQ (session().getCountdownSeconds(), c.remainingAfter);
+        EXPECT_EQ (game->sessionTimer.timeLabel.getText(), SessionTimer::formatTime (c.remainingAfter));
+        EXPECT_TRUE (session().isCountdownRunning());
+        EXPECT_TRUE (session().isGameTimerRunning());
+        EXPECT_EQ (session().getIdleTicks(), 0);
 
-        EXPECT_EQ (settings().soundSource.load(), PassThrough);
+        EXPECT_EQ (settings().soundSource.load(), SoundSource::PassThrough);
         EXPECT_FALSE (settings().isPaused.load());
         EXPECT_EQ (playback().pauseButton.getButtonText(), "PAUSE");
         EXPECT_FALSE (playback().pauseButton.isVisible());
@@ -556,19 +598,18 @@ TEST_F (GameTest, KeysPressTheSameControlsAsClicks)
     };
     for (const auto& row : rows)
     {
-        settings().idleTicks = 5;
         ASSERT_TRUE (game->keyPressed (row.key)) << row.key.getTextDescription();
         EXPECT_EQ (settings().currentPlaybackState, row.state) << row.key.getTextDescription();
-        EXPECT_EQ (settings().idleTicks, 0);
         const auto expectedGain = row.state == question ? settings().questionGain
                                 : row.state == response ? settings().responseGain : 0.0f;
-        EXPECT_EQ (processor.rampTargetGainDb.load(), expectedGain) << row.key.getTextDescription();
+        EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), expectedGain) << row.key.getTextDescription();
         auto& lit = row.state == bypass ? playback().bypassButton : row.state == question ? playback().questionButton : playback().responseButton;
         EXPECT_TRUE (lit.isSelected) << row.key.getTextDescription();
     }
 
     // Keys the game does not use, and shortcuts with modifiers, go on to the host.
     for (const auto& unused : { juce::KeyPress ('x'), juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0),
+                                juce::KeyPress ('q', juce::ModifierKeys::altModifier, 0), juce::KeyPress ('1', juce::ModifierKeys::altModifier, 0),
                                 juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::spaceKey) })
         EXPECT_FALSE (game->keyPressed (unused)) << unused.getTextDescription();
     EXPECT_EQ (settings().questionCount, 0);
@@ -617,7 +658,7 @@ TEST_F (GameTest, ArrowsStepTheSlidersWithinTheirRanges)
     EXPECT_FALSE (game->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
 
     settings().gainSetting = G12dbBoostCut;
-    game->restartFreePlay();
+    session().restartFreePlay();
     pumpMessages (20);
     ASSERT_TRUE (panel().gainSliderShown);
     const auto startGain = settings().responseGain;
@@ -633,8 +674,8 @@ TEST_F (GameTest, PausesByKeyOnlyWhenThePauseButtonIsShown)
     ASSERT_FALSE (playback().pauseButton.isVisible()); // pass-through has nothing to pause
     EXPECT_FALSE (game->keyPressed (juce::KeyPress ('p')));
 
-    game->soundSourceChanged (WhiteNoise);
-    game->restartFreePlay();
+    session().selectSource (SoundSource::WhiteNoise);
+    session().restartFreePlay();
     ASSERT_TRUE (playback().pauseButton.isVisible());
     EXPECT_TRUE (game->keyPressed (juce::KeyPress ('p')));
     EXPECT_TRUE (settings().isPaused.load());
@@ -663,4 +704,11 @@ TEST (EditorKeys, NoChildTakesTheKeyboardAndTooltipsNameTheKeys)
     EXPECT_TRUE (editor.keyPressed (juce::KeyPress ('q')));
     EXPECT_EQ (processor.gameSettings.currentPlaybackState, question);
     EXPECT_FALSE (editor.keyPressed (juce::KeyPress ('z')));
+
+    // Every key and every click anywhere in the window is an interaction, used or not.
+    auto& session = game.getSession();
+    EXPECT_EQ (idleAfter (session, [&] { editor.keyPressed (juce::KeyPress ('b')); }), 0) << "a key the game uses";
+    EXPECT_EQ (idleAfter (session, [&] { editor.keyPressed (juce::KeyPress ('z')); }), 0) << "a key it does not use";
+    EXPECT_EQ (idleAfter (session, [&] { clickAsTheEditorHearsIt (editor, game.background); }), 0) << "a click";
+    EXPECT_EQ (idleAfter (session, [] {}), 3) << "no interaction";
 }

@@ -2,6 +2,8 @@
 #include "JourneyTestHelpers.h"
 
 #include "game/Game.h"
+#include "journey/PostLevelReportView.h"
+#include "journey/PreLevelTutorial.h"
 #include "plugin/PluginEditor.h"
 #include "audio/PluginProcessor.h"
 
@@ -30,12 +32,16 @@ struct JourneyGameTest : public ::testing::Test
     void TearDown() override { game.reset(); }
 
     GameSettings& settings() { return processor.gameSettings; }
+    GameSession& session() { return game->getSession(); }
+    PreLevelTutorial* intro() { return game->overlays.find<PreLevelTutorial>(); }
+    PostLevelReportView* report() { return game->overlays.find<PostLevelReportView>(); }
 
     JourneyPage& openJourney()
     {
         ComponentTest::click (game->journeyButton);
-        EXPECT_NE (game->journeyPage, nullptr);
-        return *game->journeyPage;
+        EXPECT_NE (game->overlays.find<JourneyPage>(), nullptr);
+        EXPECT_EQ (game->overlays.top(), game->overlays.find<JourneyPage>());
+        return *game->overlays.find<JourneyPage>();
     }
 
     void chooseLevel (size_t index) { ComponentTest::click (*openJourney().levelButtons.at (index)); }
@@ -67,57 +73,62 @@ TEST_F (JourneyGameTest, ALevelFromTheMapToItsPassAndBackToFreePlay)
     const auto children = game->getNumChildComponents();
     EXPECT_EQ (game->getIndexOfChildComponent (&game->versionLabel), children - 1);
     EXPECT_EQ (game->getIndexOfChildComponent (&game->updateManager), children - 2);
-    EXPECT_EQ (game->getIndexOfChildComponent (&game->preLevelTutorial), children - 3);
-    EXPECT_EQ (game->getIndexOfChildComponent (&game->postLevelReport), children - 4);
-    EXPECT_FALSE (game->preLevelTutorial.isVisible() || game->postLevelReport.isVisible());
-    EXPECT_EQ (game->preLevelTutorial.getBounds(), game->getLocalBounds());
+    EXPECT_EQ (game->overlays.top(), nullptr);
 
+    // The map lies over everything, the version label too.
     auto& page = openJourney();
     EXPECT_EQ (game->getIndexOfChildComponent (&page), children);
     EXPECT_EQ (page.getBounds(), game->getLocalBounds());
     EXPECT_TRUE (settings().isPaused.load());
-    EXPECT_FALSE (game->isTimerRunning() || game->sessionTimer.isTimerRunning());
+    EXPECT_FALSE (session().isGameTimerRunning() || session().isCountdownRunning());
     ComponentTest::render (*game, "journey-over-game");
 
     juce::Component::SafePointer<JourneyPage> closedPage (&page);
     ComponentTest::click (*page.levelButtons[1]);
     EXPECT_EQ (closedPage.getComponent(), nullptr) << "the page is released once it has closed";
-    EXPECT_EQ (game->getNumChildComponents(), children);
 
-    // The introduction, with the level's settings in force and the game paused.
-    EXPECT_TRUE (game->preLevelTutorial.isVisible());
-    EXPECT_EQ (game->preLevelTutorial.titleLabel.getText(), "Level 2");
+    // The introduction, below the update notice and the version label, with the level's
+    // settings in force and the game paused.
+    ASSERT_NE (intro(), nullptr);
+    EXPECT_EQ (game->overlays.top(), intro());
+    EXPECT_EQ (game->getNumChildComponents(), children + 1);
+    EXPECT_EQ (game->getIndexOfChildComponent (intro()), game->getIndexOfChildComponent (&game->updateManager) - 1);
+    EXPECT_EQ (intro()->getBounds(), game->getLocalBounds());
+    EXPECT_TRUE (intro()->isVisible());
+    EXPECT_EQ (intro()->titleLabel.getText(), "Level 2");
     EXPECT_EQ (game->journeyButton.text, "BACK");
     EXPECT_EQ (game->journeyButton.getButtonText(), "BACK");
     EXPECT_FALSE (game->profileButton.isVisible());
     EXPECT_EQ (settings().journeyLevel, 1);
     EXPECT_EQ (settings().gainSetting, G12dbCut);
-    EXPECT_EQ (settings().soundSource.load(), WhiteNoise);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::WhiteNoise);
     EXPECT_EQ (settings().frequencyLevel, 0);
     EXPECT_EQ (settings().qSetting, Always1);
     EXPECT_TRUE (settings().isPaused.load());
     ComponentTest::render (*game, "level-introduction-over-game");
 
-    ComponentTest::click (game->preLevelTutorial.startButton);
-    EXPECT_FALSE (game->preLevelTutorial.isVisible());
+    ComponentTest::click (intro()->startButton);
+    EXPECT_EQ (intro(), nullptr);
+    EXPECT_EQ (game->getNumChildComponents(), children);
     EXPECT_FALSE (settings().isPaused.load());
-    EXPECT_TRUE (game->isTimerRunning());
-    EXPECT_FALSE (game->sessionTimer.isTimerRunning());
+    EXPECT_TRUE (session().isGameTimerRunning());
+    EXPECT_FALSE (session().isCountdownRunning());
     EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
     EXPECT_LT (settings().questionGain, 0.0f);
     ComponentTest::render (*game, "level-running");
 
     for (int i = 0; i < 10; ++i)
     {
-        EXPECT_FALSE (game->postLevelReport.isVisible()) << "ended after " << i << " answers";
+        EXPECT_EQ (report(), nullptr) << "ended after " << i << " answers";
         answer (i != 4);
     }
 
-    EXPECT_TRUE (game->postLevelReport.isVisible());
-    EXPECT_EQ (game->postLevelReport.titleLabel.getText(), "Level 2");
-    EXPECT_EQ (game->postLevelReport.statisticsLabel.getText(), "Total questions: 10\nCorrect questions: 9");
-    EXPECT_EQ (game->postLevelReport.resultLabel.getText(), "PASS");
-    EXPECT_FALSE (game->isTimerRunning());
+    ASSERT_NE (report(), nullptr);
+    EXPECT_EQ (game->getIndexOfChildComponent (report()), game->getIndexOfChildComponent (&game->updateManager) - 1);
+    EXPECT_EQ (report()->titleLabel.getText(), "Level 2");
+    EXPECT_EQ (report()->statisticsLabel.getText(), "Total questions: 10\nCorrect questions: 9");
+    EXPECT_EQ (report()->resultLabel.getText(), "PASS");
+    EXPECT_FALSE (session().isGameTimerRunning());
     EXPECT_TRUE (settings().isPaused.load());
     EXPECT_EQ (questionsRecorded(), 10);
     ComponentTest::render (*game, "level-report-over-game");
@@ -128,13 +139,13 @@ TEST_F (JourneyGameTest, ALevelFromTheMapToItsPassAndBackToFreePlay)
     EXPECT_EQ (readLevel (7)->getStringAttribute ("IsUnlocked"), "1");
     EXPECT_EQ (readLevel (3)->getStringAttribute ("IsUnlocked"), "0");
 
-    ComponentTest::click (game->postLevelReport.okButton);
-    EXPECT_FALSE (game->postLevelReport.isVisible());
+    ComponentTest::click (report()->okButton);
+    EXPECT_EQ (report(), nullptr);
     EXPECT_EQ (settings().journeyLevel, -1);
     EXPECT_EQ (game->journeyButton.text, "JOURNEY");
     EXPECT_TRUE (game->profileButton.isVisible());
-    EXPECT_EQ (settings().soundSource.load(), PassThrough);
-    EXPECT_TRUE (game->isTimerRunning() && game->sessionTimer.isTimerRunning());
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::PassThrough);
+    EXPECT_TRUE (session().isGameTimerRunning() && session().isCountdownRunning());
     EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
 
     EXPECT_EQ (openJourney().levelLabel.getText(), "LEVEL 8");
@@ -179,22 +190,23 @@ TEST_F (JourneyGameTest, LevelEndEffectsOnTheLevelsFile)
         c.expected (*expected);
         const auto textBefore = levelsFile().loadFileAsString();
 
-        game->postLevelReport.setVisible (false);
-        game->startTimer (5000);
+        if (auto* shown = report())
+            shown->close();
+        session().startGameTimer();
         settings().journeyLevel = c.journeyLevel;
         settings().correctCount = c.correct;
         settings().questionCount = c.count;
         settings().isPaused = false;
-        game->checkLevelEnd();
+        session().checkLevelEnd();
 
         auto after = juce::XmlDocument::parse (levelsFile());
         ASSERT_NE (after, nullptr);
         EXPECT_TRUE (after->isEquivalentTo (expected.get(), false)) << after->toString();
-        EXPECT_EQ (game->postLevelReport.isVisible(), c.result != nullptr);
-        EXPECT_EQ (game->isTimerRunning(), c.result == nullptr);
+        EXPECT_EQ (report() != nullptr, c.result != nullptr);
+        EXPECT_EQ (session().isGameTimerRunning(), c.result == nullptr);
         EXPECT_EQ (settings().isPaused.load(), c.result != nullptr);
-        if (c.result != nullptr)
-            EXPECT_EQ (game->postLevelReport.resultLabel.getText(), c.result);
+        if (c.result != nullptr && report() != nullptr)
+            EXPECT_EQ (report()->resultLabel.getText(), c.result);
         else
             EXPECT_EQ (levelsFile().loadFileAsString(), textBefore);
     }
@@ -203,7 +215,7 @@ TEST_F (JourneyGameTest, LevelEndEffectsOnTheLevelsFile)
 TEST_F (JourneyGameTest, AbandonedLevelKeepsItsAnswersAndLeavesTheFileAlone)
 {
     chooseLevel (0);
-    ComponentTest::click (game->preLevelTutorial.startButton);
+    ComponentTest::click (intro()->startButton);
     const auto before = levelsFile().loadFileAsString();
     for (int i = 0; i < 9; ++i)
         answer (false);
@@ -212,17 +224,17 @@ TEST_F (JourneyGameTest, AbandonedLevelKeepsItsAnswersAndLeavesTheFileAlone)
     // "BACK" while the level runs: the map again, no report, nothing written to the levels.
     auto& page = openJourney();
     EXPECT_TRUE (page.isVisible());
-    EXPECT_FALSE (game->postLevelReport.isVisible());
-    EXPECT_FALSE (game->isTimerRunning());
+    EXPECT_EQ (report(), nullptr);
+    EXPECT_FALSE (session().isGameTimerRunning());
     EXPECT_TRUE (settings().isPaused.load());
 
     ComponentTest::click (page.backButton);
-    EXPECT_EQ (game->journeyPage, nullptr);
+    EXPECT_EQ (game->overlays.find<JourneyPage>(), nullptr);
     EXPECT_EQ (settings().journeyLevel, -1);
-    EXPECT_EQ (settings().soundSource.load(), PassThrough);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::PassThrough);
     EXPECT_EQ (game->journeyButton.text, "JOURNEY");
     EXPECT_TRUE (game->profileButton.isVisible());
-    EXPECT_TRUE (game->isTimerRunning() && game->sessionTimer.isTimerRunning());
+    EXPECT_TRUE (session().isGameTimerRunning() && session().isCountdownRunning());
 
     EXPECT_EQ (levelsFile().loadFileAsString(), before);
     EXPECT_EQ (questionsRecorded(), 9);
@@ -231,7 +243,7 @@ TEST_F (JourneyGameTest, AbandonedLevelKeepsItsAnswersAndLeavesTheFileAlone)
 TEST_F (JourneyGameTest, EditorClosedDuringALevelReopensInFreePlay)
 {
     chooseLevel (1);
-    ComponentTest::click (game->preLevelTutorial.startButton);
+    ComponentTest::click (intro()->startButton);
     for (int i = 0; i < 5; ++i)
         answer (true);
     const auto before = levelsFile().loadFileAsString();
@@ -241,11 +253,11 @@ TEST_F (JourneyGameTest, EditorClosedDuringALevelReopensInFreePlay)
     pumpMessages (60);
 
     EXPECT_EQ (settings().journeyLevel, -1);
-    EXPECT_EQ (settings().soundSource.load(), PassThrough);
+    EXPECT_EQ (settings().soundSource.load(), SoundSource::PassThrough);
     EXPECT_EQ (game->journeyButton.text, "JOURNEY");
     for (int i = 0; i < 10; ++i)
         answer (true);
-    EXPECT_FALSE (game->postLevelReport.isVisible());
+    EXPECT_EQ (report(), nullptr);
     EXPECT_EQ (levelsFile().loadFileAsString(), before);
 }
 
@@ -268,6 +280,16 @@ TEST_F (JourneyGameTest, EveryClosedPageIsReleasedOutsideItsOwnClick)
         EXPECT_NE (pages.back().getComponent(), nullptr) << "released inside its own click handler";
         EXPECT_EQ (pages.back()->getParentComponent(), nullptr);
         pumpMessages();
+
+        // A chosen level's introduction is closed the same way.
+        if (auto* shown = intro())
+        {
+            juce::Component::SafePointer<PreLevelTutorial> closing (shown);
+            shown->close();
+            EXPECT_NE (closing.getComponent(), nullptr);
+            pumpMessages();
+            EXPECT_EQ (closing.getComponent(), nullptr);
+        }
     }
 
     for (auto& page : pages)
@@ -301,19 +323,19 @@ TEST_F (JourneyGameTest, KeysOnTheMapAndTheLevelPopups)
     pumpMessages (30);
     EXPECT_EQ (closed.getComponent(), nullptr);
     EXPECT_EQ (settings().journeyLevel, -1);
-    EXPECT_TRUE (game->isTimerRunning());
+    EXPECT_TRUE (session().isGameTimerRunning());
 
     chooseLevel (1);
-    ASSERT_TRUE (game->preLevelTutorial.isVisible());
+    ASSERT_NE (intro(), nullptr);
     EXPECT_FALSE (game->keyPressed (escape));
     EXPECT_TRUE (game->keyPressed (enter));
-    EXPECT_FALSE (game->preLevelTutorial.isVisible());
+    EXPECT_EQ (intro(), nullptr);
     EXPECT_FALSE (settings().isPaused.load());
 
     for (int i = 0; i < 10; ++i)
         answer (true);
-    ASSERT_TRUE (game->postLevelReport.isVisible());
+    ASSERT_NE (report(), nullptr);
     EXPECT_TRUE (game->keyPressed (enter));
-    EXPECT_FALSE (game->postLevelReport.isVisible());
+    EXPECT_EQ (report(), nullptr);
     EXPECT_EQ (settings().journeyLevel, -1);
 }

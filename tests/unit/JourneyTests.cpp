@@ -123,7 +123,7 @@ TEST_F (JourneyPageTest, FreshJourney)
     clickLevel (0);
     ASSERT_TRUE (chosen.has_value());
     EXPECT_EQ (chosen->levelNumber, 0);
-    EXPECT_EQ (chosen->soundSource, WhiteNoise);
+    EXPECT_EQ (chosen->soundSource, SoundSource::WhiteNoise);
     EXPECT_FALSE (isOpen());
 }
 
@@ -249,7 +249,7 @@ TEST_F (JourneyPageTest, HandEditedLevelsGiveTheButtonsThatCanBeRead)
     EXPECT_EQ (button (0).levelNumber, 2);
     EXPECT_EQ (button (0).sourceLabelText, "Drums");
     EXPECT_EQ (button (1).bestScore, 0);
-    EXPECT_EQ (button (1).sourceLabelText, "Voice"); // a missing source reads as Voice1
+    EXPECT_EQ (button (1).sourceLabelText, "Voice"); // a missing source reads as SoundSource::Voice1
     EXPECT_EQ (button (2).levelNumber, 0);
     EXPECT_EQ (button (2).frequencyLabelText, "Unknown");
     EXPECT_EQ (button (2).gainLabelText, "6 or 3db Boost & Cut");
@@ -261,7 +261,7 @@ TEST_F (JourneyPageTest, HandEditedLevelsGiveTheButtonsThatCanBeRead)
     clickLevel (3);
     ASSERT_TRUE (chosen.has_value());
     EXPECT_EQ (chosen->levelNumber, 2);
-    EXPECT_EQ (chosen->soundSource, Drums1);
+    EXPECT_EQ (chosen->soundSource, SoundSource::Drums1);
     EXPECT_EQ (chosen->tutorialText, "");
     EXPECT_EQ (levelsFile().loadFileAsString(), before);
 }
@@ -274,8 +274,8 @@ TEST (LevelButtonTexts, EveryGainSettingAndTheValuesOutside)
     EXPECT_EQ (LevelButton::gainText (G6or3dbBoostCut), "6 or 3db Boost & Cut");
     EXPECT_EQ (LevelButton::gainText (-1), "Unknown");
     EXPECT_EQ (LevelButton::gainText (18), "Unknown");
-    EXPECT_EQ (LevelButton::sourceText (AcousticGtr1), "Acoustic Guitar");
-    EXPECT_EQ (LevelButton::sourceText (FullMix1), "Full Mix");
+    EXPECT_EQ (LevelButton::sourceText (SoundSource::AcousticGtr1), "Acoustic Guitar");
+    EXPECT_EQ (LevelButton::sourceText (SoundSource::FullMix1), "Full Mix");
     EXPECT_EQ (LevelButton::frequencyText (2), "25 frequencies");
     EXPECT_EQ (LevelButton::frequencyText (-1), "Unknown");
 }

@@ -65,9 +65,9 @@ TEST (Loader, EveryValueNamesItsFile)
         EXPECT_TRUE (BandwrightAudioProcessor::getRecordingFileName (v).isEmpty()) << "value " << v;
 
     TestSupport::ScopedTempHome home;
-    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (DrumsCymbalSM57),
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsCymbalSM57),
                home.folder().getChildFile ("Music/Audio Music Apps/Plug-In Settings/Bandwright/drumscymbalsm57.wav"));
-    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (PassThrough), juce::File());
+    EXPECT_EQ (BandwrightAudioProcessor::getRecordingFile (SoundSource::PassThrough), juce::File());
 }
 
 TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
@@ -79,14 +79,15 @@ TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
 
     ProcessorHarness h (48000.0, 480);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.gameSettings.soundSource = DrumsCymbalSM57;
-    h.processor.loadSoundSource();
-    EXPECT_TRUE (h.processor.transportSource.isPlaying());
+    h.processor.selectSource (SoundSource::DrumsCymbalSM57);
+    EXPECT_TRUE (h.processor.isRecordingPlaying());
 
-    // The first block starts at the file's start: a sine rising from zero.
-    auto& first = h.process ({});
-    EXPECT_NEAR (first.getSample (0, 0), 0.0f, 0.02f);
-    EXPECT_GT (first.getSample (0, 60), 0.1f);
+    // It starts at the file's start (fading in over the first block): the second block is the
+    // sine at its phase from there.
+    h.process ({});
+    auto& second = h.process ({});
+    for (int i = 0; i < second.getNumSamples(); i += 7)
+        ASSERT_NEAR (second.getSample (0, i), 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * (480 + i) / 48000.0), 2.0e-3f) << i;
 
     // Two seconds later (eight passes of the file) it still plays a 100 Hz tone, so it loops
     // and was resampled to the host's rate (unresampled it would sound at about 218 Hz).
@@ -148,8 +149,7 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         c.make (TestSupport::recordingsFolder().getChildFile ("piano1.wav"));
 
         ProcessorHarness h;
-        h.processor.gameSettings.soundSource = Piano1;
-        ASSERT_NO_THROW (h.processor.loadSoundSource());
+        ASSERT_NO_THROW (h.processor.selectSource (SoundSource::Piano1));
         const auto peak = peakOver (h, 1.0);
         if (juce::String (c.what) == "truncated")
         {
@@ -162,8 +162,7 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
         }
 
         // Choosing another source afterwards works.
-        h.processor.gameSettings.soundSource = WhiteNoise;
-        h.processor.loadSoundSource();
+        h.processor.selectSource (SoundSource::WhiteNoise);
         EXPECT_GT (peakOver (h, 0.1), 0.01f);
     }
 }
@@ -172,16 +171,14 @@ TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)
 {
     TestSupport::ScopedTempHome home;
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
-    for (auto source : { PassThrough, WhiteNoise })
+    for (auto source : { SoundSource::PassThrough, SoundSource::WhiteNoise })
     {
         ProcessorHarness h;
-        h.processor.gameSettings.soundSource = Piano1;
-        h.processor.loadSoundSource();
-        ASSERT_TRUE (h.processor.transportSource.isPlaying());
-        h.processor.gameSettings.soundSource = source;
-        h.processor.loadSoundSource();
-        EXPECT_FALSE (h.processor.transportSource.isPlaying());
-        EXPECT_FALSE (h.processor.transportSource.hasRecording());
+        h.processor.selectSource (SoundSource::Piano1);
+        ASSERT_TRUE (h.processor.isRecordingPlaying());
+        h.processor.selectSource (source);
+        EXPECT_FALSE (h.processor.isRecordingPlaying());
+        EXPECT_FALSE (h.processor.hasRecording());
     }
 }
 
@@ -190,8 +187,7 @@ TEST (Loader, RecordingKeepsPlayingAcrossReleaseAndPrepare)
     TestSupport::ScopedTempHome home;
     ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), sineFile (200.0, 44100.0, 0.2), 44100.0));
     ProcessorHarness h (44100.0, 512);
-    h.processor.gameSettings.soundSource = Piano1;
-    h.processor.loadSoundSource();
+    h.processor.selectSource (SoundSource::Piano1);
     ASSERT_GT (peakOver (h, 0.2), 0.3f);
 
     // A host changing its rate: release, then prepare again at 96 kHz.
@@ -203,7 +199,7 @@ TEST (Loader, RecordingKeepsPlayingAcrossReleaseAndPrepare)
     EXPECT_GT (peakOver (h, 0.2), 0.3f);
 
     // And a paused transport stays silent until resumed.
-    h.processor.transportSource.stop();
+    h.processor.setPaused (true);
     peakOver (h, 0.05);
     EXPECT_EQ (peakOver (h, 0.1), 0.0f);
 }
@@ -234,14 +230,14 @@ TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
 
     ProcessorHarness h (44100.0, 441);
     h.processor.gameSettings.outputGain = 1.0f;
-    h.processor.gameSettings.soundSource = Piano1;
-    h.processor.loadSoundSource();
+    h.processor.selectSource (SoundSource::Piano1);
 
     // Truncated in place: the open file stays the same file, now empty.
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 0), 0);
     ASSERT_EQ (file.getSize(), 0);
 
-    // Two and a half passes, every sample the file's own, across both seams.
+    // Two and a half passes, every sample the file's own (after the first block's fade-in),
+    // across both seams.
     const auto length = expected.getNumSamples();
     float worst = 0.0f;
     juce::int64 played = 0;
@@ -249,7 +245,7 @@ TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
     {
         auto& out = h.process ({});
         for (int i = 0; i < out.getNumSamples(); ++i, ++played)
-            for (int ch = 0; ch < 2; ++ch)
+            for (int ch = 0; ch < 2 && played >= 441; ++ch)
                 worst = juce::jmax (worst, std::abs (out.getSample (ch, i) - expected.getSample (ch, (int) (played % length))));
     }
     EXPECT_LT (worst, 1.0e-5f);
@@ -273,9 +269,8 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
 
         ProcessorHarness h (rate, 441);
         h.processor.gameSettings.outputGain = 1.0f;
-        h.processor.gameSettings.soundSource = Piano1;
-        h.processor.loadSoundSource();
-        const auto loopLength = h.processor.transportSource.getLoopLength();
+        h.processor.selectSource (SoundSource::Piano1);
+        const auto loopLength = h.processor.getRecordingLoopLength();
         ASSERT_EQ (loopLength, (int) (rate / 4));
 
         std::vector<float> out;
@@ -286,9 +281,10 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
                 out.push_back (block.getSample (0, i));
         }
 
-        // Near the seams as everywhere else, the output is the tones at the host's rate.
+        // Near the seams as everywhere else, the output is the tones at the host's rate (after
+        // the first 10 ms, where the recording fades in).
         float worstNearSeam = 0.0f, worstElsewhere = 0.0f;
-        for (int n = 0; n < (int) out.size(); ++n)
+        for (int n = (int) (rate / 100.0); n < (int) out.size(); ++n)
         {
             const auto error = std::abs (out[(size_t) n] - (float) tones (n / rate));
             const auto fromSeam = juce::jmin (n % loopLength, loopLength - n % loopLength);
@@ -300,7 +296,7 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
 
         // And the step from the last sample to the first is no larger than the signal's own steps.
         float largestStep = 0.0f;
-        for (int n = 1; n < loopLength; ++n)
+        for (int n = (int) (rate / 100.0); n < loopLength; ++n)
             largestStep = juce::jmax (largestStep, std::abs (out[(size_t) n] - out[(size_t) n - 1]));
         for (int seam : { loopLength, 2 * loopLength })
             EXPECT_LE (std::abs (out[(size_t) seam] - out[(size_t) seam - 1]), largestStep * 1.01f) << "seam at " << seam;
@@ -320,11 +316,97 @@ TEST (Loader, LongFilePlaysItsFirstPartAndTheLogSaysSo)
     audio.setSize (0, 0);
 
     ProcessorHarness h (44100.0, 441);
-    h.processor.gameSettings.soundSource = Piano1;
-    h.processor.loadSoundSource();
-    EXPECT_TRUE (h.processor.transportSource.isPlaying());
-    EXPECT_EQ (h.processor.transportSource.getLoopLength(), maxFrames);
+    h.processor.selectSource (SoundSource::Piano1);
+    EXPECT_TRUE (h.processor.isRecordingPlaying());
+    EXPECT_EQ (h.processor.getRecordingLoopLength(), maxFrames);
     EXPECT_GT (peakOver (h, 0.1), 0.1f);
     EXPECT_TRUE (LogManager::getInstance().getLogFile().loadFileAsString().contains (
         "Recording piano1.wav is longer than memory allows: playing its first 380.4 s"));
+}
+
+TEST (Loader, EveryRateChangeKeepsPitchLoopLengthAndPlace)
+{
+    // Left: a 441 Hz tone, for pitch. Right: one cycle of 1 Hz over the one-second loop, for the
+    // place in the loop. The host changes rate without releasing, as hosts do.
+    TestSupport::ScopedTempHome home;
+    constexpr double fileRate = 44100.0;
+    juce::AudioBuffer<float> audio (2, (int) fileRate);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        audio.setSample (0, i, 0.4f * (float) std::sin (juce::MathConstants<double>::twoPi * 441.0 * i / fileRate));
+        audio.setSample (1, i, 0.4f * (float) std::sin (juce::MathConstants<double>::twoPi * i / fileRate));
+    }
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, fileRate, 32));
+
+    ProcessorHarness h (fileRate, 441);
+    h.processor.gameSettings.outputGain = 1.0f;
+    h.processor.selectSource (SoundSource::Piano1);
+    double played = 0.0; // seconds into the loop
+    const auto playFor = [&] (double seconds)
+    {
+        const auto blocks = (int) std::lround (seconds * h.sampleRate / h.blockSize);
+        std::vector<float> left;
+        for (int b = 0; b < blocks; ++b)
+        {
+            auto& out = h.process ({});
+            left.insert (left.end(), out.getReadPointer (0), out.getReadPointer (0) + out.getNumSamples());
+        }
+        played += (double) blocks * h.blockSize / h.sampleRate;
+        return left;
+    };
+    playFor (0.3);
+
+    for (double rate : { 96000.0, 48000.0, 22050.0, 44100.0 })
+    {
+        SCOPED_TRACE (juce::String (rate) + " Hz");
+        h.processor.setPlayConfigDetails (2, 2, rate, 480);
+        h.processor.prepareToPlay (rate, 480);
+        h.sampleRate = rate;
+        h.blockSize = 480;
+
+        EXPECT_EQ (h.processor.getRecordingLoopLength(), (int) rate);
+
+        // The loop goes on where it was: the right channel's slow cycle is at the same phase.
+        auto& first = h.process ({});
+        played += 480.0 / rate;
+        EXPECT_NEAR (first.getSample (1, 0), 0.4f * (float) std::sin (juce::MathConstants<double>::twoPi * (played - 480.0 / rate)), 0.01f);
+
+        // And at the same pitch: 441 Hz, two crossings a cycle.
+        const auto left = playFor (0.5);
+        int crossings = 0;
+        for (size_t i = 1; i < left.size(); ++i)
+            if ((left[i - 1] < 0.0f) != (left[i] < 0.0f))
+                ++crossings;
+        EXPECT_NEAR ((double) crossings / ((double) left.size() / rate) / 2.0, 441.0, 3.0);
+    }
+}
+
+TEST (Loader, ConvertingDownLetsNothingAboveTheTargetsNyquistFoldBack)
+{
+    // A 96 kHz recording holding only tones the 44.1 kHz host cannot carry: whatever comes out
+    // is fold-back.
+    TestSupport::ScopedTempHome home;
+    constexpr double fileRate = 96000.0;
+    juce::AudioBuffer<float> audio (2, (int) fileRate / 2);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            audio.setSample (ch, i, 0.25f * (float) (std::sin (juce::MathConstants<double>::twoPi * 23000.0 * i / fileRate)
+                                                     + std::sin (juce::MathConstants<double>::twoPi * 30000.0 * i / fileRate)));
+    ASSERT_TRUE (TestSupport::writeWav (TestSupport::recordingsFolder().getChildFile ("piano1.wav"), audio, fileRate, 32));
+    const auto inputRms = audio.getRMSLevel (0, 0, audio.getNumSamples());
+
+    ProcessorHarness h (44100.0, 441);
+    h.processor.gameSettings.outputGain = 1.0f;
+    h.processor.selectSource (SoundSource::Piano1);
+    h.run (0.1);
+    double sum = 0.0;
+    int count = 0;
+    for (int b = 0; b < 100; ++b)
+    {
+        auto& out = h.process ({});
+        for (int i = 0; i < out.getNumSamples(); ++i, ++count)
+            sum += (double) out.getSample (0, i) * out.getSample (0, i);
+    }
+    const auto foldBackDb = 20.0 * std::log10 (std::sqrt (sum / count) / inputRms + 1.0e-30);
+    EXPECT_LT (foldBackDb, -90.0);
 }

@@ -1,6 +1,8 @@
 #include "ComponentTestHelpers.h"
 
 #include "game/Game.h"
+#include "onboarding/AFKPopup.h"
+#include "onboarding/TutorialFlow.h"
 #include "plugin/PluginEditor.h"
 #include "audio/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
@@ -38,8 +40,20 @@ struct OnboardingTest : public ::testing::Test
     }
 
     GameSettings& settings() { return processor.gameSettings; }
-    TutorialFlow& tour() { return game->tutorial; }
-    AFKPopup& popup() { return game->afkPopup; }
+    GameSession& session() { return game->getSession(); }
+    TutorialFlow* tourShown() { return game->overlays.find<TutorialFlow>(); }
+    AFKPopup* popupShown() { return game->overlays.find<AFKPopup>(); }
+    /** Only while shown (checked first). */
+    TutorialFlow& tour() { return *tourShown(); }
+    AFKPopup& popup() { return *popupShown(); }
+
+    /** Game-timer ticks without an interaction, up to the one that raises the popup. */
+    void stayIdleForAMinute()
+    {
+        session().noteInteraction();
+        for (int i = 0; i < AFKPopup::idleTicksBeforeShowing; ++i)
+            session().gameTick();
+    }
 
     static bool onScreen (const juce::Component& c) { return c.isVisible() && ! c.getBounds().isEmpty(); }
 
@@ -99,13 +113,14 @@ TEST_F (OnboardingTest, FirstUseShowsTheTourOverAStillCountdown)
 {
     buildGame (true);
 
-    // Over every child but the version label, covering the whole game.
+    // Over every child but the update notice and the version label, covering the whole game.
+    ASSERT_NE (tourShown(), nullptr);
+    EXPECT_EQ (game->overlays.top(), tourShown());
     ASSERT_EQ (tour().getParentComponent(), game.get());
     EXPECT_TRUE (tour().isVisible());
     EXPECT_EQ (tour().getBounds(), juce::Rectangle<int> (0, 0, W, H));
     EXPECT_GT (game->getIndexOfChildComponent (&tour()), game->getIndexOfChildComponent (&game->meter));
-    EXPECT_LT (game->getIndexOfChildComponent (&tour()), game->getIndexOfChildComponent (&popup()));
-    EXPECT_LT (game->getIndexOfChildComponent (&popup()), game->getIndexOfChildComponent (&game->updateManager));
+    EXPECT_EQ (game->getIndexOfChildComponent (&tour()), game->getIndexOfChildComponent (&game->updateManager) - 1);
     EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), &game->versionLabel);
 
     // Step 0: the banner and the welcome text, nothing uncovered.
@@ -119,8 +134,8 @@ TEST_F (OnboardingTest, FirstUseShowsTheTourOverAStillCountdown)
     EXPECT_TRUE (tour().bodyLabel.getText().endsWith ("ITS YOUR JOB TO GUESS WHICH FREQUENCY WAS BOOSTED, AND BY HOW MUCH. "));
 
     // The countdown stands at its full time; the game timer already runs.
-    EXPECT_FALSE (game->sessionTimer.isTimerRunning());
-    EXPECT_TRUE (game->isTimerRunning());
+    EXPECT_FALSE (session().isCountdownRunning());
+    EXPECT_TRUE (session().isGameTimerRunning());
     pumpMessages (1100);
     EXPECT_EQ (game->sessionTimer.timeLabel.getText(), "05:00");
 }
@@ -146,8 +161,9 @@ TEST_F (OnboardingTest, NinePressesWalkTheStepsAndStoreTheChoice)
             EXPECT_EQ (tour().bodyLabel.getBounds(), juce::Rectangle<int> (box.getX() + 10, box.getY() + 70, box.getWidth() - 20, box.getHeight() - 130));
             EXPECT_EQ (onScreen (tour().logoImage), step == 0);
             EXPECT_EQ (onScreen (tour().skipToggle), step == 8);
+            ASSERT_NE (tourShown(), nullptr);
             EXPECT_TRUE (tour().isVisible());
-            EXPECT_FALSE (game->sessionTimer.isTimerRunning());
+            EXPECT_FALSE (session().isCountdownRunning());
 
             if (step == 1)
             {
@@ -174,25 +190,22 @@ TEST_F (OnboardingTest, NinePressesWalkTheStepsAndStoreTheChoice)
                 tour().skipToggle.setToggleState (tick, juce::sendNotificationSync);
             }
 
-            // Every press counts as an interaction.
-            settings().idleTicks = 7;
             ComponentTest::click (tour().nextButton);
-            EXPECT_EQ (settings().idleTicks, 0);
         }
 
         // The ninth press closes the tour, starts the countdown and saves the choice at once.
-        EXPECT_FALSE (tour().isVisible());
-        EXPECT_TRUE (game->sessionTimer.isTimerRunning());
-        EXPECT_EQ (game->sessionTimer.getTimerInterval(), 1000);
+        EXPECT_EQ (tourShown(), nullptr);
+        EXPECT_EQ (game->overlays.top(), nullptr);
+        EXPECT_TRUE (session().isCountdownRunning());
+        EXPECT_EQ (session().getCountdownInterval(), 1000);
         EXPECT_EQ (ComponentTest::preferences().getBoolValue ("tutorialskip", ! tick), tick);
         EXPECT_EQ (storedTourChoice(), tick ? "1" : "0");
 
         // The next screen: no tour after ticking, the tour again otherwise.
         game = std::make_unique<Game> (processor);
         game->setBounds (0, 0, W, H);
-        EXPECT_EQ (tour().getParentComponent() == game.get(), ! tick);
-        EXPECT_EQ (tour().isVisible(), ! tick);
-        EXPECT_EQ (game->sessionTimer.isTimerRunning(), tick);
+        EXPECT_EQ (tourShown() != nullptr, ! tick);
+        EXPECT_EQ (session().isCountdownRunning(), tick);
     }
 }
 
@@ -232,7 +245,7 @@ TEST_F (OnboardingTest, TheDarkLayerTakesEveryClickIncludingTheUncoveredWindow)
     // Once the tour is over the same clicks reach the controls.
     for (int i = 3; i < TutorialFlow::numSteps; ++i)
         ComponentTest::click (tour().nextButton);
-    ASSERT_FALSE (tour().isVisible());
+    ASSERT_EQ (tourShown(), nullptr);
     EXPECT_EQ (clickAt (questionCentre), &playback.questionButton);
     EXPECT_EQ (settings().currentPlaybackState, question);
     EXPECT_EQ (clickAt (journeyCentre), &game->journeyButton);
@@ -242,9 +255,13 @@ TEST_F (OnboardingTest, TheDarkLayerTakesEveryClickIncludingTheUncoveredWindow)
 TEST_F (OnboardingTest, InactivityPopupLayoutAndTexts)
 {
     buildGame (false);
+    EXPECT_EQ (popupShown(), nullptr);
+    stayIdleForAMinute();
+    ASSERT_NE (popupShown(), nullptr);
     EXPECT_EQ (popup().getParentComponent(), game.get());
-    EXPECT_FALSE (popup().isVisible());
+    EXPECT_TRUE (popup().isVisible());
     EXPECT_EQ (popup().getBounds(), juce::Rectangle<int> (0, 0, W, H));
+    EXPECT_EQ (game->getIndexOfChildComponent (&popup()), game->getIndexOfChildComponent (&game->updateManager) - 1);
 
     struct Expected { juce::Component* child; juce::Rectangle<int> bounds; };
     const Expected layout[] = {
@@ -277,69 +294,75 @@ TEST_F (OnboardingTest, InactivityPopupRisesAfterAMinuteAndResumesTheTimersOnly)
     for (int i = 0; i < tone.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             tone.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (DrumsBasicSM57), tone, 48000.0));
-    game->soundSourceChanged (DrumsBasicSM57);
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsBasicSM57), tone, 48000.0));
+    session().selectSource (SoundSource::DrumsBasicSM57);
     game->playbackControl.buttonClicked (&game->playbackControl.pauseButton);
     ASSERT_TRUE (settings().isPaused.load());
     ASSERT_EQ (game->playbackControl.pauseButton.getButtonText(), "RESUME");
 
     for (int i = 0; i < 3; ++i)
-        game->sessionTimer.timerCallback();
-    settings().idleTicks = 0;
+        session().countdownTick();
+    session().noteInteraction();
     for (int i = 0; i < 11; ++i)
-        game->timerCallback();
-    EXPECT_FALSE (popup().isVisible());
-    EXPECT_TRUE (game->isTimerRunning());
+        session().gameTick();
+    EXPECT_EQ (popupShown(), nullptr);
+    EXPECT_TRUE (session().isGameTimerRunning());
 
-    game->timerCallback(); // the twelfth idle tick: one minute untouched
+    session().gameTick(); // the twelfth idle tick: one minute untouched
+    ASSERT_NE (popupShown(), nullptr);
     EXPECT_TRUE (popup().isVisible());
-    EXPECT_FALSE (game->isTimerRunning());
-    EXPECT_FALSE (game->sessionTimer.isTimerRunning());
-    EXPECT_TRUE (game->isGameCovered());
+    EXPECT_FALSE (session().isGameTimerRunning());
+    EXPECT_FALSE (session().isCountdownRunning());
+    EXPECT_EQ (game->overlays.top(), popupShown());
 
     ComponentTest::click (popup().resumeButton);
-    EXPECT_FALSE (popup().isVisible());
-    EXPECT_EQ (settings().idleTicks, 0);
-    EXPECT_TRUE (game->isTimerRunning());
-    EXPECT_EQ (game->getTimerInterval(), 5000);
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
-    EXPECT_EQ (game->sessionTimer.getTimerInterval(), 1000);
-    EXPECT_EQ (game->sessionTimer.remainingSeconds, 297); // continues from where it stood
+    EXPECT_EQ (popupShown(), nullptr);
+    EXPECT_EQ (session().getIdleTicks(), 0);
+    EXPECT_TRUE (session().isGameTimerRunning());
+    EXPECT_EQ (session().getGameTimerInterval(), 5000);
+    EXPECT_TRUE (session().isCountdownRunning());
+    EXPECT_EQ (session().getCountdownInterval(), 1000);
+    EXPECT_EQ (session().getCountdownSeconds(), 297); // continues from where it stood
+    EXPECT_EQ (game->sessionTimer.timeLabel.getText(), "04:57");
 
     // Playback is the user's: still paused.
     EXPECT_TRUE (settings().isPaused.load());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_EQ (game->playbackControl.pauseButton.getButtonText(), "RESUME");
 }
 
 TEST_F (OnboardingTest, InactivityPopupNeverRisesOverAnotherScreen)
 {
-    // What lies over the game: the tour, or a page or popup that the game shows as a child
-    // over its whole area (the journey and profile pages, the level popups).
-    juce::Component page;
-    struct Case { const char* what; bool firstUse; bool pageShown; bool pageHidden; bool rises; };
+    // What lies over the game: the tour, or a page or popup shown through the overlay host
+    // (the journey and profile pages, the level popups).
+    // clang-format off
+    struct Cover : public Overlay
+    {
+        Cover() : Overlay (Layer::page) {}
+    };
+    struct Case { const char* what; bool firstUse; bool pageShown; bool pageClosed; bool rises; };
     const Case cases[] = {
         { "the tour",               true,  false, false, false },
         { "a page over the game",   false, true,  false, false },
-        { "a hidden popup",         false, false, true,  true },
+        { "a page closed again",    false, false, true,  true },
         { "nothing",                false, false, false, true },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         buildGame (c.firstUse);
-        if (c.pageShown || c.pageHidden)
+        if (c.pageShown || c.pageClosed)
         {
-            page.setBounds (0, 0, W, H);
-            game->addChildComponent (page);
-            page.setVisible (c.pageShown);
+            auto& page = game->overlays.push<Cover>();
+            if (c.pageClosed)
+                page.close();
         }
 
         for (int i = 0; i < 20; ++i)
-            game->timerCallback();
-        EXPECT_EQ (popup().isVisible(), c.rises);
-        EXPECT_EQ (game->isTimerRunning(), ! c.rises);
-        game->removeChildComponent (&page);
+            session().gameTick();
+        EXPECT_EQ (popupShown() != nullptr, c.rises);
+        EXPECT_EQ (session().isGameTimerRunning(), ! c.rises);
     }
 }
 
@@ -349,25 +372,23 @@ TEST_F (OnboardingTest, ResumingLeavesAnEndedOrLevelStoppedCountdownStopped)
     auto sessionsBefore = XmlPersistenceInterface::getInstance().getSessions().size();
 
     // The countdown has ended at "00:00": resuming must not record another session.
-    game->sessionTimer.setRemainingSeconds (0);
-    game->sessionTimer.stopTimer();
-    settings().idleTicks = AFKPopup::idleTicksBeforeShowing;
-    game->timerCallback();
-    ASSERT_TRUE (popup().isVisible());
+    session().setCountdownSeconds (0);
+    session().stopCountdown();
+    stayIdleForAMinute();
+    ASSERT_NE (popupShown(), nullptr);
     ComponentTest::click (popup().resumeButton);
-    EXPECT_TRUE (game->isTimerRunning());
-    EXPECT_FALSE (game->sessionTimer.isTimerRunning());
+    EXPECT_TRUE (session().isGameTimerRunning());
+    EXPECT_FALSE (session().isCountdownRunning());
     pumpMessages (1200);
     EXPECT_EQ (XmlPersistenceInterface::getInstance().getSessions().size(), sessionsBefore);
 
     // The next pause in free play with a running countdown restarts it again.
-    game->sessionTimer.setRemainingSeconds (120);
-    game->sessionTimer.startTimer (1000);
-    settings().idleTicks = AFKPopup::idleTicksBeforeShowing;
-    game->timerCallback();
-    ASSERT_TRUE (popup().isVisible());
+    session().setCountdownSeconds (120);
+    session().startCountdown();
+    stayIdleForAMinute();
+    ASSERT_NE (popupShown(), nullptr);
     ComponentTest::click (popup().resumeButton);
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+    EXPECT_TRUE (session().isCountdownRunning());
 }
 
 TEST_F (OnboardingTest, ScreenshotsForReview)
@@ -379,11 +400,11 @@ TEST_F (OnboardingTest, ScreenshotsForReview)
         EXPECT_EQ (image.getWidth(), W);
         ComponentTest::click (tour().nextButton);
     }
-    ASSERT_FALSE (tour().isVisible());
+    ASSERT_EQ (tourShown(), nullptr);
+    pumpMessages();
 
-    settings().idleTicks = AFKPopup::idleTicksBeforeShowing;
-    game->timerCallback();
-    ASSERT_TRUE (popup().isVisible());
+    stayIdleForAMinute();
+    ASSERT_NE (popupShown(), nullptr);
     const auto image = ComponentTest::render (*game, "inactivity-popup");
     // The game shows through, darkened, around the panel.
     EXPECT_LT (image.getPixelAt (100, 400).getBrightness(), 0.3f);
@@ -401,18 +422,16 @@ TEST_F (OnboardingTest, EnterPressesNextOrImHereAndTheGameBehindTakesNoKeys)
     EXPECT_EQ (tour().phase, 1);
     for (int i = 1; i < 9; ++i)
         EXPECT_TRUE (game->keyPressed (enter));
-    EXPECT_FALSE (tour().isVisible());
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+    EXPECT_EQ (tourShown(), nullptr);
+    EXPECT_TRUE (session().isCountdownRunning());
 
-    settings().idleTicks = 0;
-    for (int i = 0; i < 12; ++i)
-        game->timerCallback();
-    ASSERT_TRUE (popup().isVisible());
+    stayIdleForAMinute();
+    ASSERT_NE (popupShown(), nullptr);
     EXPECT_FALSE (game->keyPressed (juce::KeyPress ('r')));
     EXPECT_EQ (settings().currentPlaybackState, bypass);
     EXPECT_TRUE (game->keyPressed (enter));
-    EXPECT_FALSE (popup().isVisible());
-    EXPECT_TRUE (game->isTimerRunning());
+    EXPECT_EQ (popupShown(), nullptr);
+    EXPECT_TRUE (session().isGameTimerRunning());
 
     // The game has its keys back.
     EXPECT_TRUE (game->keyPressed (juce::KeyPress ('r')));

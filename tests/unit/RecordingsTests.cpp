@@ -28,8 +28,10 @@ double rmsDb (const std::vector<float>& samples, size_t from, size_t to)
     return rms > 0.0 ? 20.0 * std::log10 (rms) : -200.0;
 }
 
-juce::int64 fileLength (juce::AudioFormatManager& formats, const juce::File& file)
+juce::int64 fileLength (const juce::File& file)
 {
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     return reader != nullptr ? reader->lengthInSamples : 0;
 }
@@ -73,12 +75,11 @@ TEST (Recordings, EveryRecordingValuePlaysAndLoopsPastItsEnd)
     for (int value = 2; value <= 66; ++value)
     {
         SCOPED_TRACE (BandwrightAudioProcessor::getRecordingFileName (value).toStdString());
-        const auto length = static_cast<size_t> (fileLength (processor.formatManager, BandwrightAudioProcessor::getRecordingFile (value)));
+        const auto length = static_cast<size_t> (fileLength (BandwrightAudioProcessor::getRecordingFile (value)));
         ASSERT_GT (length, 5 * second);
 
-        processor.gameSettings.soundSource = static_cast<SoundSource> (value);
-        processor.loadSoundSource();
-        ASSERT_TRUE (processor.transportSource.isPlaying());
+        processor.selectSource (static_cast<SoundSource> (value));
+        ASSERT_TRUE (processor.isRecordingPlaying());
 
         // Play one second past the end of the file.
         std::vector<float> left;

@@ -7,6 +7,31 @@ using TestSupport::ProcessorHarness;
 namespace
 {
 double expectedDb (float gain) { return (double) gain; }
+
+/** Runs an EQ voice over silence the way the audio thread does, block by block. */
+struct VoiceRunner
+{
+    VoiceRunner (double rate, int preparedBlock) : sampleRate (rate), buffer (2, 8192)
+    {
+        voice.prepare (rate, preparedBlock);
+    }
+
+    void process (int numSamples)
+    {
+        buffer.clear();
+        voice.process (buffer, 0, numSamples);
+    }
+
+    void run (double seconds, int block = 480)
+    {
+        for (auto left = (juce::int64) std::llround (seconds * sampleRate); left > 0; left -= block)
+            process ((int) juce::jmin ((juce::int64) block, left));
+    }
+
+    EqVoice voice;
+    double sampleRate;
+    juce::AudioBuffer<float> buffer;
+};
 } // namespace
 
 TEST (SignalPath, FreshProcessorPassesInputTimesOutputGain)
@@ -36,10 +61,15 @@ TEST (SignalPath, FinishedRampAppliesTheQuestionGainOnlyAroundItsFrequency)
         h.processor.gameSettings.outputGain = 1.0f;
         h.processor.rampTo (c.gain, (float) c.frequency);
         h.run (0.3);
-        EXPECT_NEAR (h.measureGainDb (c.frequency), expectedDb (c.gain), 0.1);
-        // Two octaves away the Q 2 peak leaves the signal nearly untouched.
-        EXPECT_NEAR (h.measureGainDb (c.frequency * 4.0), 0.0, std::abs (c.gain) * 0.1);
-        EXPECT_NEAR (h.measureGainDb (c.frequency / 4.0), 0.0, std::abs (c.gain) * 0.1);
+        // Both ears hear the question.
+        for (int channel : { 0, 1 })
+        {
+            SCOPED_TRACE (channel == 0 ? "left" : "right");
+            EXPECT_NEAR (h.measureGainDb (c.frequency, 0.5, channel), expectedDb (c.gain), 0.1);
+            // Two octaves away the Q 2 peak leaves the signal nearly untouched.
+            EXPECT_NEAR (h.measureGainDb (c.frequency * 4.0, 0.5, channel), 0.0, std::abs (c.gain) * 0.1);
+            EXPECT_NEAR (h.measureGainDb (c.frequency / 4.0, 0.5, channel), 0.0, std::abs (c.gain) * 0.1);
+        }
     }
 }
 
@@ -65,77 +95,52 @@ TEST (SignalPath, OutputGainScalesAndSilences)
 TEST (SignalPath, RampTimelineFadesOutSwitchesAtMidpointAndFadesIn)
 {
     // 480 samples at 48 kHz: each block advances the ramp by 10 ms.
-    ProcessorHarness h (48000.0, 480);
-    auto& p = h.processor;
+    VoiceRunner r (48000.0, 480);
+    auto& v = r.voice;
 
-    p.rampTo (12.0f, 2000.0f);
+    v.rampTo (12.0f, 2000.0f);
     struct Point { int blocks; float gain; float frequency; };
     // From flat: nothing to fade out, the centre moves after 0.1 s, then +12 dB by 0.2 s.
     int done = 0;
     for (auto pt : { Point { 5, 0.0f, 125.0f }, Point { 12, 2.4f, 2000.0f }, Point { 15, 6.0f, 2000.0f }, Point { 20, 12.0f, 2000.0f }, Point { 30, 12.0f, 2000.0f } })
     {
         for (; done < pt.blocks; ++done)
-            h.process ({});
-        EXPECT_NEAR (p.currentGainDb.load(), pt.gain, 5.0e-3f) << "after " << pt.blocks << " blocks";
-        EXPECT_EQ (p.currentFrequency.load(), pt.frequency) << "after " << pt.blocks << " blocks";
+            r.process (480);
+        EXPECT_NEAR (v.getGainDb(), pt.gain, 5.0e-3f) << "after " << pt.blocks << " blocks";
+        EXPECT_EQ (v.getFrequency(), pt.frequency) << "after " << pt.blocks << " blocks";
     }
 
     // Question heard, then the response at 1000 Hz: 2000 Hz falls to flat, then 1000 Hz rises.
-    p.rampTo (12.0f, 1000.0f);
+    v.rampTo (12.0f, 1000.0f);
     done = 0;
     for (auto pt : { Point { 3, 8.4f, 2000.0f }, Point { 5, 6.0f, 2000.0f }, Point { 9, 1.2f, 2000.0f }, Point { 12, 2.4f, 1000.0f }, Point { 20, 12.0f, 1000.0f } })
     {
         for (; done < pt.blocks; ++done)
-            h.process ({});
-        EXPECT_NEAR (p.currentGainDb.load(), pt.gain, 5.0e-3f) << "after " << pt.blocks << " blocks";
-        EXPECT_EQ (p.currentFrequency.load(), pt.frequency) << "after " << pt.blocks << " blocks";
+            r.process (480);
+        EXPECT_NEAR (v.getGainDb(), pt.gain, 5.0e-3f) << "after " << pt.blocks << " blocks";
+        EXPECT_EQ (v.getFrequency(), pt.frequency) << "after " << pt.blocks << " blocks";
     }
 }
 
 TEST (SignalPath, SwitchInTheMiddleOfAFadeOutStartsFromTheGainReached)
 {
-    ProcessorHarness h (48000.0, 480);
-    auto& p = h.processor;
-    p.rampTo (12.0f, 2000.0f);
-    h.run (0.3);
-    p.rampToFlat();
+    VoiceRunner r (48000.0, 480);
+    auto& v = r.voice;
+    v.rampTo (12.0f, 2000.0f);
+    r.run (0.3);
+    v.rampToFlat();
     for (int i = 0; i < 5; ++i)
-        h.process ({});
-    ASSERT_NEAR (p.currentGainDb.load(), 6.0f, 1.0e-3f);
+        r.process (480);
+    ASSERT_NEAR (v.getGainDb(), 6.0f, 1.0e-3f);
 
-    p.rampTo (-12.0f, 500.0f);
-    h.process ({});
+    v.rampTo (-12.0f, 500.0f);
+    r.process (480);
     // One block into the new fade-out: 6 dB x (1 - 2 x 0.05), no jump, same centre.
-    EXPECT_NEAR (p.currentGainDb.load(), 5.4f, 1.0e-3f);
-    EXPECT_EQ (p.currentFrequency.load(), 2000.0f);
-    h.run (0.2);
-    EXPECT_NEAR (p.currentGainDb.load(), -12.0f, 5.0e-3f);
-    EXPECT_EQ (p.currentFrequency.load(), 500.0f);
-}
-
-TEST (SignalPath, RetargetRampKeepsItsStartGain)
-{
-    ProcessorHarness h (48000.0, 480);
-    auto& p = h.processor;
-    // BYPASS, then RESPONSE: the ramp starts from 0 dB.
-    p.rampTo (12.0f, 1000.0f);
-    for (int i = 0; i < 15; ++i)
-        h.process ({});
-    ASSERT_NEAR (p.currentGainDb.load(), 6.0f, 1.0e-3f);
-
-    // Editing the response drops to flat at once and stays flat for 0.1 s ...
-    p.retargetRamp (9.0f, 500.0f);
-    EXPECT_EQ (p.rampStartGainDb.load(), 0.0f);
-    for (int i = 0; i < 9; ++i)
-    {
-        h.process ({});
-        EXPECT_EQ (p.currentGainDb.load(), 0.0f);
-    }
-    // ... then fades in to the edited response by 0.2 s after the edit.
-    for (int i = 0; i < 11; ++i)
-        h.process ({});
-    EXPECT_NEAR (p.currentGainDb.load(), 9.0f, 5.0e-3f);
-    EXPECT_EQ (p.currentFrequency.load(), 500.0f);
+    EXPECT_NEAR (v.getGainDb(), 5.4f, 1.0e-3f);
+    EXPECT_EQ (v.getFrequency(), 2000.0f);
+    r.run (0.2);
+    EXPECT_NEAR (v.getGainDb(), -12.0f, 5.0e-3f);
+    EXPECT_EQ (v.getFrequency(), 500.0f);
 }
 
 TEST (SignalPath, FlatAfterRampToFlatIsTransparent)
@@ -154,19 +159,10 @@ TEST (SignalPath, FlatAfterRampToFlatIsTransparent)
             ASSERT_NEAR (out.getSample (ch, i), input (ch, start + i) * 0.8f, 1.0e-6f);
 }
 
-TEST (SignalPath, ShortBlocksAdvanceTheRampByThePreparedBlockSize)
-{
-    ProcessorHarness h (48000.0, 480);
-    h.processor.rampTo (12.0f, 2000.0f);
-    for (int i = 0; i < 20; ++i)
-        h.process ({}, 10); // 10 samples each, yet 10 ms of ramp per call
-    EXPECT_NEAR (h.processor.currentGainDb.load(), 12.0f, 5.0e-3f);
-}
-
 TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
 {
     ProcessorHarness h (48000.0, 512);
-    h.processor.gameSettings.soundSource = WhiteNoise;
+    h.processor.selectSource (SoundSource::WhiteNoise);
     h.processor.gameSettings.outputGain = 1.0f;
     double sum = 0.0, sumSquares = 0.0;
     float lo = 1.0f, hi = -1.0f;
@@ -195,28 +191,31 @@ TEST (SignalPath, WhiteNoiseIsZeroMeanAndKeepsItsSpread)
     EXPECT_NEAR (h.processor.getOutputLevelDb(), 20.0 * std::log10 (0.2 / std::sqrt (3.0)), 1.2);
 }
 
-TEST (SignalPath, PausedNoisePassesHostInputUntouchedAndHoldsTheMeter)
+TEST (SignalPath, PausedNoiseFadesToTheHostInputUntouchedAndHoldsTheMeter)
 {
     ProcessorHarness h;
-    h.processor.gameSettings.soundSource = WhiteNoise;
+    h.processor.selectSource (SoundSource::WhiteNoise);
     h.run (0.1);
-    const auto levelBefore = h.processor.getOutputLevelDb();
-    ASSERT_GT (levelBefore, -40.0f);
+    ASSERT_GT (h.processor.getOutputLevelDb(), -40.0f);
 
-    h.processor.gameSettings.isPaused = true;
+    // The noise fades out and the host's audio fades in, 10 ms each; then the input passes as
+    // it came, and the meter holds the last figure it measured.
+    h.processor.setPaused (true);
     auto input = h.sine (300.0, 0.1f);
+    h.run (0.03, input);
+    const auto levelHeld = h.processor.getOutputLevelDb();
     const auto start = h.position;
     auto& out = h.process (input);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < out.getNumSamples(); ++i)
             ASSERT_EQ (out.getSample (ch, i), input (ch, start + i));
-    EXPECT_EQ (h.processor.getOutputLevelDb(), levelBefore);
+    EXPECT_EQ (h.processor.getOutputLevelDb(), levelHeld);
 }
 
 TEST (SignalPath, MonoBufferGetsNoiseOnChannelZeroOnly)
 {
     ProcessorHarness h (48000.0, 256, 1);
-    h.processor.gameSettings.soundSource = WhiteNoise;
+    h.processor.selectSource (SoundSource::WhiteNoise);
     auto& out = h.process ({});
     ASSERT_EQ (out.getNumChannels(), 1);
     float peak = 0.0f;
@@ -226,16 +225,18 @@ TEST (SignalPath, MonoBufferGetsNoiseOnChannelZeroOnly)
     EXPECT_GT (h.processor.getOutputLevelDb(), -40.0f);
 }
 
-TEST (SignalPath, MeterReadsTheFloorForSilenceAndEmptyBlocks)
+TEST (SignalPath, MeterReadsTheFloorForSilenceAndKeepsItsFigureOverEmptyBlocks)
 {
     ProcessorHarness h;
     h.run (0.05);
     EXPECT_EQ (h.processor.getOutputLevelDb(), -100.0f);
 
     h.run (0.05, h.sine (1000.0));
-    ASSERT_GT (h.processor.getOutputLevelDb(), -100.0f);
+    const auto level = h.processor.getOutputLevelDb();
+    ASSERT_GT (level, -100.0f);
+    // A call without samples measured nothing: the meter keeps what it showed.
     h.process ({}, 0);
-    EXPECT_EQ (h.processor.getOutputLevelDb(), -100.0f);
+    EXPECT_EQ (h.processor.getOutputLevelDb(), level);
 }
 
 TEST (SignalPath, GainFactorsFollowTheDecibelTable)
@@ -258,7 +259,7 @@ TEST (SignalPath, OutputIsCleanAtEveryRateAndBlockSize)
         for (int block : { 64, 1024 })
         {
             ProcessorHarness h (rate, block);
-            h.processor.gameSettings.soundSource = WhiteNoise;
+            h.processor.selectSource (SoundSource::WhiteNoise);
             h.processor.rampTo (12.0f, 16000.0f); // above a 22.05 kHz host's Nyquist: must stay stable
             h.run (0.5);
             for (int ch = 0; ch < 2; ++ch)

@@ -1,6 +1,7 @@
 #include "GameTestHelpers.h"
 
 #include "session/QuestionGenerator.h"
+#include "session/GameSession.h"
 #include "session/SmartPracticeFeed.h"
 #include "store/XmlPersistenceInterface.h"
 
@@ -25,6 +26,7 @@ struct SmartGameTest : public ::testing::Test
     void TearDown() override { game.reset(); }
 
     GameSettings& settings() { return processor.gameSettings; }
+    GameSession& session() { return game->getSession(); }
     SmartToggle& toggle() { return game->gameSettingsView.smartToggle; }
 
     /** Three-band answers at 125 Hz: right twice at 12 dB, twice at 9: its boosts stand at 6 dB. */
@@ -45,6 +47,15 @@ struct SmartGameTest : public ::testing::Test
         panel.buttonClicked (&panel.submitButton); // NEXT QUESTION
     }
 
+    /** The voice after a block with no samples: it has taken the latest ramp command. */
+    const EqVoice& voiceAfterAnEmptyBlock()
+    {
+        juce::AudioBuffer<float> empty (2, 0);
+        juce::MidiBuffer midi;
+        processor.processBlock (empty, midi);
+        return processor.getVoice();
+    }
+
     BandwrightAudioProcessor processor;
     std::unique_ptr<Game> game;
 };
@@ -54,20 +65,20 @@ TEST_F (SmartGameTest, OffDrawsExactlyAsThePlainGenerator)
 {
     ASSERT_FALSE (settings().smartPractice);
     writeHistoryWith125At6dB(); // a history SMART would act on
-    const auto readsBefore = Game::smartPracticeFeed().readCount();
+    const auto readsBefore = GameSession::smartPracticeFeed().readCount();
 
     for (const auto setting : { G12dbBoost, G9dbCut, G12dbBoostCut, G12or6dbBoostCut, G6or3dbBoostCut })
         for (int level = 0; level < 3; ++level)
         {
             settings().gainSetting = setting;
             settings().frequencyLevel = level;
-            game->randomIntSource = seededSource (static_cast<unsigned> (setting * 3 + level));
+            session().setRandomSource (seededSource (static_cast<unsigned> (setting * 3 + level)));
             auto plainSource = seededSource (static_cast<unsigned> (setting * 3 + level));
 
             for (int q = 0; q < 30; ++q)
             {
-                game->zeroBoard();
-                game->applyNewRandomQuestionFrequency();
+                session().clearBoard();
+                session().drawQuestion();
                 GameSettings plain;
                 plain.gainSetting = setting;
                 plain.frequencyLevel = level;
@@ -77,13 +88,13 @@ TEST_F (SmartGameTest, OffDrawsExactlyAsThePlainGenerator)
             }
         }
 
-    EXPECT_EQ (Game::smartPracticeFeed().readCount(), readsBefore);
+    EXPECT_EQ (GameSession::smartPracticeFeed().readCount(), readsBefore);
 }
 
 TEST_F (SmartGameTest, TheSwitchStoresTheChoiceAndFreePlayDrawsFromTheListenersAnswers)
 {
     writeHistoryWith125At6dB();
-    game->randomIntSource = [] (int) { return 0; }; // the first band: 125 Hz
+    session().setRandomSource ([] (int) { return 0; }); // the first band: 125 Hz
     settings().correctCount = 3;
     settings().questionCount = 4;
 
@@ -106,11 +117,11 @@ TEST_F (SmartGameTest, TheSwitchStoresTheChoiceAndFreePlayDrawsFromTheListenersA
     // QUESTION plays the staircase's gain; the answer is judged and recorded as always.
     auto& playback = game->playbackControl;
     playback.buttonClicked (&playback.questionButton);
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 6.0f);
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), 6.0f);
     playback.buttonClicked (&playback.responseButton); // the answer is heard at the same gain
-    EXPECT_EQ (processor.rampTargetGainDb.load(), 6.0f);
-    const auto reads = Game::smartPracticeFeed().readCount();
-    const auto noted = Game::smartPracticeFeed().practiceFor (XmlPersistenceInterface::getInstance()).answersNoted();
+    EXPECT_EQ (voiceAfterAnEmptyBlock().getTargetGainDb(), 6.0f);
+    const auto reads = GameSession::smartPracticeFeed().readCount();
+    const auto noted = GameSession::smartPracticeFeed().practiceFor (XmlPersistenceInterface::getInstance()).answersNoted();
     submitAnswer (125);
     EXPECT_EQ (game->scoreLabel.getText(), "1 OF 1 CORRECT");
     const auto recorded = XmlPersistenceInterface::getInstance().getQuestions();
@@ -119,8 +130,8 @@ TEST_F (SmartGameTest, TheSwitchStoresTheChoiceAndFreePlayDrawsFromTheListenersA
     EXPECT_EQ (recorded.back().userGain, 6.0f);
 
     // The answer was noted without reading the file; the next draw follows it.
-    EXPECT_EQ (Game::smartPracticeFeed().readCount(), reads);
-    EXPECT_EQ (Game::smartPracticeFeed().practiceFor (XmlPersistenceInterface::getInstance()).answersNoted(), noted + 1);
+    EXPECT_EQ (GameSession::smartPracticeFeed().readCount(), reads);
+    EXPECT_EQ (GameSession::smartPracticeFeed().practiceFor (XmlPersistenceInterface::getInstance()).answersNoted(), noted + 1);
     submitAnswer (125); // two right at 6 dB: down to 4
     EXPECT_EQ (settings().questionGain, 4.0f);
 
@@ -136,16 +147,16 @@ TEST_F (SmartGameTest, ALevelAsksItsOwnQuestionsAndHidesTheSwitch)
 {
     writeHistoryWith125At6dB();
     settings().smartPractice = true;
-    game->randomIntSource = [] (int) { return 0; };
+    session().setRandomSource ([] (int) { return 0; });
 
     LevelAttributes level;
     level.levelNumber = 2;
     level.gainSetting = G9dbBoost;
     level.qSetting = Always1;
-    level.soundSource = WhiteNoise;
+    level.soundSource = SoundSource::WhiteNoise;
     level.freqLevel = 0;
-    game->startLevel (level);
-    game->startLevelPlay();
+    session().chooseLevel (level);
+    session().startLevel();
     pumpMessages();
 
     EXPECT_FALSE (toggle().isVisible());
@@ -153,11 +164,11 @@ TEST_F (SmartGameTest, ALevelAsksItsOwnQuestionsAndHidesTheSwitch)
     EXPECT_TRUE (settings().smartPractice);
     EXPECT_EQ (settings().questionGain, 9.0f);
 
-    game->returnToFreePlay (Game::FreePlayReturn::fromJourney);
+    session().returnToFreePlay (GameSession::FreePlayReturn::fromJourney);
     EXPECT_TRUE (toggle().isVisible());
     EXPECT_TRUE (toggle().getToggleState());
-    game->zeroBoard();
-    game->applyNewRandomQuestionFrequency();
+    session().clearBoard();
+    session().drawQuestion();
     EXPECT_EQ (settings().questionGain, 6.0f);
 }
 

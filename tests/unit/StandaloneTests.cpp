@@ -31,7 +31,7 @@ bool installFullMix()
     for (int i = 0; i < tone.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             tone.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
-    return TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (FullMix1), tone, 48000.0);
+    return TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::FullMix1), tone, 48000.0);
 }
 
 float outputPeak (BandwrightAudioProcessor& processor)
@@ -55,11 +55,13 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
 {
     using W = juce::AudioProcessor;
     struct Case { const char* what; W::WrapperType type; bool recordings; SoundSource expected; };
+    // clang-format off
     const Case cases[] = {
-        { "plug-in in a host, recordings installed", W::wrapperType_VST3,       true,  PassThrough },
-        { "standalone, recordings installed",        W::wrapperType_Standalone, true,  FullMix1 },
-        { "standalone, no recordings",               W::wrapperType_Standalone, false, WhiteNoise },
+        { "plug-in in a host, recordings installed", W::wrapperType_VST3,       true,  SoundSource::PassThrough },
+        { "standalone, recordings installed",        W::wrapperType_Standalone, true,  SoundSource::FullMix1 },
+        { "standalone, no recordings",               W::wrapperType_Standalone, false, SoundSource::WhiteNoise },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -73,18 +75,18 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
         auto processor = makeProcessor (c.type);
         EXPECT_EQ (processor->freePlaySoundSource(), c.expected);
         EXPECT_EQ (processor->gameSettings.soundSource.load(), c.expected);
-        EXPECT_EQ (processor->transportSource.isPlaying(), c.expected == FullMix1);
+        EXPECT_EQ (processor->isRecordingPlaying(), c.expected == SoundSource::FullMix1);
         // Silence in, sound out: only pass-through stays silent.
-        EXPECT_EQ (outputPeak (*processor) > 0.01f, c.expected != PassThrough);
+        EXPECT_EQ (outputPeak (*processor) > 0.01f, c.expected != SoundSource::PassThrough);
 
         {
             Game game (*processor);
             pumpMessages (60);
-            game.soundSourceChanged (DrumsBasicSM57);
-            game.returnToFreePlay (Game::FreePlayReturn::fromProfile);
+            game.getSession().selectSource (SoundSource::DrumsBasicSM57);
+            game.getSession().returnToFreePlay (GameSession::FreePlayReturn::fromProfile);
             EXPECT_EQ (processor->gameSettings.soundSource.load(), c.expected);
-            EXPECT_EQ (processor->transportSource.isPlaying(), c.expected == FullMix1);
-            EXPECT_EQ (game.playbackControl.pauseButton.isVisible(), c.expected != PassThrough);
+            EXPECT_EQ (processor->isRecordingPlaying(), c.expected == SoundSource::FullMix1);
+            EXPECT_EQ (game.playbackControl.pauseButton.isVisible(), c.expected != SoundSource::PassThrough);
         }
     }
 }

@@ -533,6 +533,9 @@ struct ProfileFromGameTest : public ::testing::Test
         return juce::StringArray::fromLines (LogManager::getInstance().getLogFile().loadFileAsString().trimEnd()).size();
     }
 
+    GameSession& session() { return game->getSession(); }
+    StatsPage* profile() { return game->overlays.find<StatsPage>(); }
+
     BandwrightAudioProcessor processor;
     std::unique_ptr<Game> game;
 };
@@ -545,26 +548,28 @@ TEST_F (ProfileFromGameTest, OpensOverTheGameAndBackResumesIt)
     // A recording playing, with some time on the countdown.
     juce::AudioBuffer<float> tone (2, 4800);
     tone.clear();
-    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (DrumsBasicSM57), tone, 48000.0));
-    game->soundSourceChanged (DrumsBasicSM57);
-    ASSERT_TRUE (processor.transportSource.isPlaying());
-    game->sessionTimer.setRemainingSeconds (250);
-    settings.idleTicks = 7;
+    ASSERT_TRUE (TestSupport::writeWav (BandwrightAudioProcessor::getRecordingFile (SoundSource::DrumsBasicSM57), tone, 48000.0));
+    session().selectSource (SoundSource::DrumsBasicSM57);
+    ASSERT_TRUE (processor.isRecordingPlaying());
+    session().setCountdownSeconds (250);
+    for (int i = 0; i < 7; ++i)
+        session().gameTick();
 
     const auto linesBefore = logLineCount();
     ComponentTest::click (game->profileButton);
 
-    ASSERT_NE (game->statsPage, nullptr);
-    auto* page = game->statsPage.get();
+    ASSERT_NE (profile(), nullptr);
+    auto* page = profile();
+    EXPECT_EQ (game->overlays.top(), page);
     EXPECT_EQ (page->getParentComponent(), game.get());
     EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), page);
     EXPECT_EQ (page->getBounds(), game->getLocalBounds());
     EXPECT_TRUE (page->isVisible());
-    EXPECT_FALSE (processor.transportSource.isPlaying());
+    EXPECT_FALSE (processor.isRecordingPlaying());
     EXPECT_TRUE (settings.isPaused.load());
-    EXPECT_EQ (settings.idleTicks, 0);
-    EXPECT_FALSE (game->isTimerRunning());
-    EXPECT_FALSE (game->sessionTimer.isTimerRunning());
+    EXPECT_EQ (session().getIdleTicks(), 0);
+    EXPECT_FALSE (session().isGameTimerRunning());
+    EXPECT_FALSE (session().isCountdownRunning());
 
     const juce::StringArray expectedLog { "onStatsButtonClick", "QuestionAccuracyGraph constructor",
                                           "QuestionAccuracyGraph constructor done", "ProgressGraph constructor",
@@ -574,52 +579,57 @@ TEST_F (ProfileFromGameTest, OpensOverTheGameAndBackResumesIt)
 
     // The countdown stands while the page is open.
     pumpMessages (1200);
-    EXPECT_EQ (game->sessionTimer.remainingSeconds, 250);
+    EXPECT_EQ (session().getCountdownSeconds(), 250);
 
     // "< BACK" (its click handler, run directly): the page is off the screen when the handler
     // returns, still alive, and released once the click is over.
+    juce::Component::SafePointer<StatsPage> closing (page);
     page->backButton.onClick();
     EXPECT_EQ (page->getParentComponent(), nullptr);
-    EXPECT_EQ (game->statsPage.get(), page);
+    EXPECT_EQ (closing.getComponent(), page);
+    EXPECT_EQ (profile(), nullptr);
     pumpMessages (60);
-    EXPECT_EQ (game->statsPage, nullptr);
+    EXPECT_EQ (closing.getComponent(), nullptr);
 
-    EXPECT_EQ (settings.soundSource.load(), PassThrough);
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::PassThrough);
     EXPECT_FALSE (settings.isPaused.load());
-    EXPECT_TRUE (game->isTimerRunning());
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+    EXPECT_TRUE (session().isGameTimerRunning());
+    EXPECT_TRUE (session().isCountdownRunning());
     pumpMessages (1200);
-    EXPECT_LT (game->sessionTimer.remainingSeconds, 250);
-    EXPECT_GT (game->sessionTimer.remainingSeconds, 240);
+    EXPECT_LT (session().getCountdownSeconds(), 250);
+    EXPECT_GT (session().getCountdownSeconds(), 240);
+    EXPECT_EQ (game->sessionTimer.timeLabel.getText(), SessionTimer::formatTime (session().getCountdownSeconds()));
 }
 
 TEST_F (ProfileFromGameTest, EveryOpeningReadsTheFilesAgain)
 {
     ComponentTest::click (game->profileButton);
-    ASSERT_NE (game->statsPage, nullptr);
-    EXPECT_EQ (game->statsPage->lessonsValue.getText(), "0min");
-    for (auto d : game->statsPage->streakView.practisedDays)
+    ASSERT_NE (profile(), nullptr);
+    EXPECT_EQ (profile()->lessonsValue.getText(), "0min");
+    for (auto d : profile()->streakView.practisedDays)
         EXPECT_FALSE (d);
-    ComponentTest::click (game->statsPage->backButton);
+    ComponentTest::click (profile()->backButton);
     pumpMessages (60);
 
     // A lesson session recorded today, between the two openings.
     XmlPersistenceInterface::getInstance().appendSession ({ 3, Utils::getMyFormatCurrentDate(), 600 });
 
     ComponentTest::click (game->profileButton);
-    ASSERT_NE (game->statsPage, nullptr);
-    EXPECT_EQ (game->statsPage->lessonsValue.getText(), "10min");
-    EXPECT_TRUE (game->statsPage->streakView.practisedDays[static_cast<size_t> (juce::Time::getCurrentTime().getDayOfWeek())]);
+    ASSERT_NE (profile(), nullptr);
+    EXPECT_EQ (profile()->lessonsValue.getText(), "10min");
+    EXPECT_TRUE (profile()->streakView.practisedDays[static_cast<size_t> (juce::Time::getCurrentTime().getDayOfWeek())]);
 
     // Leaving the game with the page open releases it with the game.
+    juce::Component::SafePointer<StatsPage> open (profile());
     game.reset();
+    EXPECT_EQ (open.getComponent(), nullptr);
 }
 
 TEST_F (ProfileFromGameTest, EscapeGoesBackAndTheGameBehindTakesNoKeys)
 {
     ComponentTest::click (game->profileButton);
-    ASSERT_NE (game->statsPage, nullptr);
-    juce::Component::SafePointer<StatsPage> page (game->statsPage.get());
+    ASSERT_NE (profile(), nullptr);
+    juce::Component::SafePointer<StatsPage> page (profile());
 
     EXPECT_FALSE (game->keyPressed (juce::KeyPress ('q')));
     EXPECT_FALSE (game->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
@@ -629,7 +639,7 @@ TEST_F (ProfileFromGameTest, EscapeGoesBackAndTheGameBehindTakesNoKeys)
     EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     pumpMessages (60);
     EXPECT_EQ (page.getComponent(), nullptr);
-    EXPECT_TRUE (game->sessionTimer.isTimerRunning());
+    EXPECT_TRUE (session().isCountdownRunning());
     EXPECT_TRUE (game->keyPressed (juce::KeyPress ('q')));
     EXPECT_EQ (processor.gameSettings.currentPlaybackState, question);
 }

@@ -161,8 +161,8 @@ TEST_F (StoreTest, InitialLevelsMatchTheJourneyTable)
     EXPECT_EQ (levels[9].tutorialText, textI());
     EXPECT_EQ (levels[9].tutorialText.indexOf ("\r"), -1);
     EXPECT_EQ (levels[44].gainSetting, G9dbBoostCut);
-    EXPECT_EQ (levels[44].soundSource, Voice1);
-    EXPECT_EQ (levels[5].soundSource, AcousticGtr1);
+    EXPECT_EQ (levels[44].soundSource, SoundSource::Voice1);
+    EXPECT_EQ (levels[5].soundSource, SoundSource::AcousticGtr1);
     EXPECT_EQ (levels[0].qSetting, Always1);
     EXPECT_TRUE (levels[0].isUnlocked);
     EXPECT_FALSE (levels[1].isUnlocked);
@@ -380,7 +380,7 @@ TEST (StoreReadingRules, LevelAttributesFromAnElement)
     EXPECT_EQ (a.bestScore, 88);
     EXPECT_EQ (a.gainSetting, G9dbCut);
     EXPECT_EQ (a.qSetting, Always2);
-    EXPECT_EQ (a.soundSource, Piano1);
+    EXPECT_EQ (a.soundSource, SoundSource::Piano1);
     EXPECT_EQ (a.freqLevel, 2);
     EXPECT_EQ (a.tutorialText, "line 1\nline 2");
     EXPECT_EQ (a.extraLevelUnlock, 12);
@@ -392,7 +392,7 @@ TEST (StoreReadingRules, LevelAttributesFromAnElement)
     EXPECT_EQ (empty.bestScore, 0);
     EXPECT_EQ (empty.gainSetting, G6or3dbBoostCut);
     EXPECT_EQ (empty.qSetting, QuizOneTwo);
-    EXPECT_EQ (empty.soundSource, Voice1);
+    EXPECT_EQ (empty.soundSource, SoundSource::Voice1);
     EXPECT_EQ (empty.extraLevelUnlock, 0);
 }
 
@@ -407,11 +407,13 @@ TEST (StoreReadingRules, KeyConversions)
     for (auto* other : { "g12dbBoost", "G12DBBOOST", "", " G12dbBoost", "G12dbBoost ", "0" })
         EXPECT_EQ (XmlPersistenceInterface::stringToGainSetting (other), G6or3dbBoostCut) << '"' << other << '"';
 
+    // clang-format off
     const std::pair<const char*, SoundSource> sources[] = {
-        { "WhiteNoise", WhiteNoise }, { "PassThrough", PassThrough }, { "FullMix1", FullMix1 }, { "AcousticGtr1", AcousticGtr1 },
-        { "Piano1", Piano1 }, { "Drums1", Drums1 }, { "Voice1", Voice1 },
-        { "whitenoise", Voice1 }, { "VoiceSM7", Voice1 }, { "Filenames", Voice1 }, { "", Voice1 }, { "1", Voice1 },
+        { "WhiteNoise", SoundSource::WhiteNoise }, { "PassThrough", SoundSource::PassThrough }, { "FullMix1", SoundSource::FullMix1 }, { "AcousticGtr1", SoundSource::AcousticGtr1 },
+        { "Piano1", SoundSource::Piano1 }, { "Drums1", SoundSource::Drums1 }, { "Voice1", SoundSource::Voice1 },
+        { "whitenoise", SoundSource::Voice1 }, { "VoiceSM7", SoundSource::Voice1 }, { "Filenames", SoundSource::Voice1 }, { "", SoundSource::Voice1 }, { "1", SoundSource::Voice1 },
     };
+    // clang-format on
     for (const auto& [key, source] : sources)
         EXPECT_EQ (XmlPersistenceInterface::stringToSoundSource (key), source) << '"' << key << '"';
 

@@ -8,7 +8,7 @@ TEST (Vocabulary, FreshSettingsHoldTheInitialGame)
     EXPECT_EQ (s.frequencyLevel, 0);
     EXPECT_EQ (s.gainSetting, G12dbBoost);
     EXPECT_EQ (s.qSetting, Always1);
-    EXPECT_EQ (s.soundSource.load(), PassThrough);
+    EXPECT_EQ (s.soundSource.load(), SoundSource::PassThrough);
     EXPECT_EQ (s.questionFrequency, 2000);
     EXPECT_FLOAT_EQ (s.questionGain, 12.0f);
     EXPECT_EQ (s.responseFrequency, 1000);
