@@ -59,7 +59,6 @@ GameSettingsView::GameSettingsView (GameSettings* gameSettings)
     addChildComponent (smartToggle);
     smartToggle.onClick = [this]
     {
-        settings->idleTicks = 0;
         settings->smartPractice = smartToggle.getToggleState();
         if (onSmartPracticeChanged != nullptr)
             onSmartPracticeChanged (settings->smartPractice);
