@@ -292,6 +292,7 @@ bool Game::performOverlayKey (Overlay& top, const juce::KeyPress& key)
         case Command::gainUp:
         case Command::gainDown:
         case Command::pause:
+        case Command::smartPractice:
             break;
     }
     return false;
