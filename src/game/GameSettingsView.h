@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameSettings.h"
+#include "game/SmartToggle.h"
 #include "ui/ComboBoxLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,6 +52,11 @@ public:
     juce::ComboBox qMenu { "Q" };
     juce::ComboBox sourceMenu { "SOURCE" };
     GameSettings* settings;
+
+    /** SMART free play, under the title where the bar has room; shown in free play only. It
+        writes smartPractice and then calls onSmartPracticeChanged with the new state. */
+    SmartToggle smartToggle;
+    std::function<void (bool)> onSmartPracticeChanged;
 
 private:
     std::array<juce::Label*, 4> captions() noexcept { return { &frequencyCaption, &gainCaption, &qCaption, &sourceCaption }; }

@@ -148,6 +148,7 @@ TEST_F (StatsTest, PageChildrenLayoutAndOrder)
         { &page.progressGraph,   { 140, 160, 310, 240 } },
         { &page.streakView,      { 510, 400, 380, 220 } },
         { &page.versionLabel,    { 863, 682, 180, 30 } },
+        { &page.thresholdRow,    { 20, 648, 840, 66 } }, // below the lower rule, where the picture is empty
     };
 
     // The table is also the z-order, back to front.
