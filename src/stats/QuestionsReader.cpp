@@ -229,7 +229,7 @@ std::optional<std::vector<Utils::QuestionData>> readSimple (const char* begin, c
         {
             struct Field { const char* name; unsigned bit; };
             static constexpr Field fields[] = { { "CorrectFreq", 1 }, { "UserFreq", 2 }, { "CorrectGain", 4 }, { "UserGain", 8 },
-                                                { "CorrectQ", 16 }, { "UserQ", 32 }, { "FreqLevel", 64 } };
+                                                { "CorrectQ", 16 }, { "UserQ", 32 }, { "FreqLevel", 64 }, { "LevelMatch", 128 } };
             for (const auto& f : fields)
             {
                 if (! nameIs (name, length, f.name) || (seen & f.bit) != 0)
@@ -243,7 +243,8 @@ std::optional<std::vector<Utils::QuestionData>> readSimple (const char* begin, c
                     case 8:  q.userGain = static_cast<float> (readDouble (value)); break;
                     case 16: q.correctQ = readInt (value); break;
                     case 32: q.userQ = readInt (value); break;
-                    default: q.freqLevel = readInt (value); break;
+                    case 64: q.freqLevel = readInt (value); break;
+                    default: q.levelMatch = readInt (value) != 0; break;
                 }
                 return;
             }

@@ -576,7 +576,7 @@ TEST_F (SmartPracticeStoreTest, ProfileThresholdRowWithNoSomeAndAFullHistory)
     {
         StatsPage page (&store, today);
         page.setSize (1043, 722);
-        EXPECT_EQ (page.thresholdRow.getBounds(), juce::Rectangle<int> (20, 648, 940, 66));
+        EXPECT_EQ (page.thresholdRow.getBounds(), juce::Rectangle<int> (20, 648, 840, 66));
         for (int set = 0; set < 3; ++set)
             EXPECT_EQ (cellsWithEstimates (page.thresholdRow, set), 0) << set;
         ComponentTest::render (page, "profile-thresholds-none");

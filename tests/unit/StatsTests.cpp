@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <tuple>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -214,14 +218,20 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
     {
         if (a.size() != b.size())
             return false;
+        // Field by field, bit for bit (the record has padding memcmp would read).
+        const auto fields = [] (const Utils::QuestionData& q)
+        {
+            return std::tuple (q.correctFreq, q.userFreq, std::bit_cast<std::uint32_t> (q.correctGain),
+                               std::bit_cast<std::uint32_t> (q.userGain), q.correctQ, q.userQ, q.freqLevel, q.levelMatch);
+        };
         for (size_t i = 0; i < a.size(); ++i)
-            if (std::memcmp (&a[i], &b[i], sizeof (Utils::QuestionData)) != 0)
+            if (fields (a[i]) != fields (b[i]))
                 return false;
         return true;
     };
 
     // The store's own file takes the quick path.
-    for (const auto& q : { Utils::QuestionData { 125, 1000, 12.0f, -6.0f, 2, 1, 0 }, Utils::QuestionData { 80, 80, 4.5f, 1e-3f, 1, 2, 2 } })
+    for (const auto& q : { Utils::QuestionData { 125, 1000, 12.0f, -6.0f, 2, 1, 0 }, Utils::QuestionData { 80, 80, 4.5f, 1e-3f, 1, 2, 2, true } })
         store.appendQuestion (q);
     const auto written = store.getQuestionsFile().loadFileAsString();
     const auto quick = QuestionsReader::readSimple (written.toRawUTF8(), written.toRawUTF8() + written.getNumBytesAsUTF8());
@@ -267,21 +277,21 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
     }
 }
 
-TEST_F (StatsTest, QuickQuestionsReaderWaitsForTheWritersLock)
+// The page reads under the writers' lock, so it never meets an append half done; while another
+// process holds the lock, the page does not wait for it: the store's reader answers (what is whole,
+// and the answers still waiting for the lock).
+TEST_F (StatsTest, QuickQuestionsReaderNeverWaitsLongForTheWritersLock)
 {
     store.appendQuestion ({ 125, 1000, 12.0f, -6.0f, 2, 1, 0 });
-    auto writer = std::make_unique<ProgressFileLock> (store.getDataFolder());
+    auto writer = std::make_unique<ProgressFileLock> (store.getDataFolder(), 0);
     ASSERT_TRUE (writer->isLocked());
 
-    std::atomic<bool> done { false };
-    std::vector<Utils::QuestionData> read;
-    std::thread reader ([&] { read = QuestionsReader::readAll (store); done = true; });
-    juce::Thread::sleep (300);
-    EXPECT_FALSE (done.load());
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_EQ (QuestionsReader::readAll (store).size(), 1u);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
 
     writer.reset();
-    reader.join();
-    EXPECT_EQ (read.size(), 1u);
+    EXPECT_EQ (QuestionsReader::readAll (store).size(), 1u);
 }
 
 //==============================================================================
