@@ -327,7 +327,10 @@ SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
 
 void BandwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    PluginState::capture (gameSettings).toBinary (destination);
+    auto state = PluginState::capture (gameSettings);
+    if (audioFile != juce::File())
+        state.audioFile = audioFile.getFullPathName();
+    state.toBinary (destination);
 }
 
 void BandwrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -374,7 +377,17 @@ void BandwrightAudioProcessor::applyState (const PluginState& state)
     auto restored = state;
     restored.soundSource = before;
     restored.applyTo (gameSettings);
-    if (state.soundSource != before)
+
+    // The project's own file: read again when chosen (one that has gone gives its message and
+    // the free-play source); the sound heard plays on until it is ready.
+    const auto file = state.audioFile.isNotEmpty() ? juce::File (state.audioFile) : juce::File();
+    if (file != juce::File() && file != audioFile)
+    {
+        audioFile = file;
+        userFileLoaded = false;
+    }
+
+    if (state.soundSource != before || (state.soundSource == SoundSource::UserFile && ! userFileLoaded))
         selectSource (state.soundSource);
 }
 

@@ -13,6 +13,7 @@ constexpr const char* soundSourceAttribute = "SoundSource";
 constexpr const char* uiScaleAttribute = "UiScale";
 constexpr const char* levelMatchAttribute = "LevelMatch";
 constexpr const char* smartPracticeAttribute = "SmartPractice";
+constexpr const char* audioFileAttribute = "AudioFile";
 
 // The framing JUCE's AudioProcessor::copyXmlToBinary uses (its magic number, the text's length,
 // the text, a zero byte), written here with juce_core alone so the reader can be fuzzed alone.
@@ -93,6 +94,8 @@ std::unique_ptr<juce::XmlElement> PluginState::toXml() const
         e->setAttribute (uiScaleAttribute, (double) uiScale);
     e->setAttribute (levelMatchAttribute, levelMatch ? "1" : "0");
     e->setAttribute (smartPracticeAttribute, smartPractice ? "1" : "0");
+    if (audioFile.isNotEmpty())
+        e->setAttribute (audioFileAttribute, audioFile);
     return e;
 }
 
@@ -127,6 +130,9 @@ PluginState::ReadResult PluginState::fromXml (const juce::XmlElement& e, const P
         state.levelMatch = *v == 1;
     if (auto v = readIndex (e, smartPracticeAttribute, 0, 2))
         state.smartPractice = *v == 1;
+    // Only a full path: a project never names a file relative to wherever the host runs.
+    if (const auto path = e.getStringAttribute (audioFileAttribute); juce::File::isAbsolutePath (path))
+        state.audioFile = path;
     return { state, {} };
 }
 

@@ -32,6 +32,8 @@ struct PluginState
     float uiScale = 0.0f;
     bool levelMatch = false;
     bool smartPractice = false;
+    /** The user's own file (the source UserFile plays), as a full path; empty for none. */
+    juce::String audioFile;
 
     /** The settings as they are now. */
     static PluginState capture (const GameSettings&);

@@ -492,3 +492,43 @@ TEST_F (ImportTest, RecentFilesAreNewestFirstAtMostEightWithoutRepeats)
     reread.setValue ("recentfiles", "relative/song.wav\n" + folder.getChildFile ("a.wav").getFullPathName());
     EXPECT_EQ (RecentAudioFiles::read (reread), juce::Array<juce::File> { folder.getChildFile ("a.wav") });
 }
+
+// A project reopens playing its own file; a project whose file has gone gives the message and
+// the source the game starts on.
+TEST_F (ImportTest, TheProjectKeepsItsFile)
+{
+    const auto tones = folder.getChildFile ("tones.wav");
+    ASSERT_TRUE (writeAudioFile (tones, makeAudio (2.0, [] (int, int i) { return 0.3f * tone (440.0, i); })));
+
+    juce::MemoryBlock state;
+    {
+        TestSupport::ProcessorHarness saved (48000.0, 480);
+        ASSERT_EQ (openAndWait (saved.processor, tones), "");
+        saved.processor.getStateInformation (state);
+    }
+
+    const auto restore = [&state] (TestSupport::ProcessorHarness& h)
+    {
+        std::optional<juce::String> message;
+        h.processor.onAudioFileResult = [&] (const juce::File&, const juce::String& m) { message = m; };
+        h.processor.setStateInformation (state.getData(), (int) state.getSize());
+        for (int i = 0; i < 2000 && ! message.has_value(); ++i)
+            ComponentTest::pumpMessages (5);
+        h.processor.onAudioFileResult = nullptr;
+        return message.value_or ("(none)");
+    };
+
+    {
+        TestSupport::ProcessorHarness reopened (48000.0, 480);
+        EXPECT_EQ (restore (reopened), "");
+        EXPECT_EQ (reopened.processor.gameSettings.soundSource.load(), SoundSource::UserFile);
+        EXPECT_EQ (reopened.processor.getAudioFile(), tones);
+        reopened.run (0.1);
+        EXPECT_GT (toneInOutputDb (reopened, 440.0), -30.0);
+    }
+
+    ASSERT_TRUE (tones.deleteFile());
+    TestSupport::ProcessorHarness reopened (48000.0, 480);
+    EXPECT_TRUE (restore (reopened).startsWith ("Can't play tones.wav: the file is not there"));
+    EXPECT_EQ (reopened.processor.gameSettings.soundSource.load(), reopened.processor.freePlaySoundSource());
+}
