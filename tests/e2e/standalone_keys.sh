@@ -14,7 +14,6 @@ shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/standalone_lib.sh"
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
 
 # The journey button: a bright pill, dimmed under the tour's dark layer.
 journey_button=(653 100 170 40)

@@ -13,7 +13,6 @@ shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/standalone_lib.sh"
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
 preference() { grep -o "name=\"levelmatch\" val=\"[01]\"" "$preferences_file" | grep -o '[01]"$' | tr -d '"'; }
 # The switch, in editor pixels: its box and the whole of it.
 toggle_x=653; toggle_y=390; toggle_w=170; toggle_h=28

@@ -138,6 +138,9 @@ click()
     sleep "${3:-0.5}"
 }
 
+# Presses keys as a user does (modifiers held elsewhere released), then lets the app answer.
+key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
+
 # The editor's picture, into the screenshot folder ($2 = another folder).
 shot()
 {

@@ -13,7 +13,6 @@ shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/standalone_lib.sh"
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
 bands=(63 80 100 125 160 200 250 315 400 500 630 800 1000 1250 1600 2000 2500 3150 4000 5000 6300 8000 10000 12500 16000)
 
 skip_tour

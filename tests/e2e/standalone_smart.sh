@@ -13,7 +13,6 @@ shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/standalone_lib.sh"
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
 
 questions="$HOME/$BW_DATA_SUBFOLDER/Questions.xml"
 mkdir -p "$(dirname "$questions")"

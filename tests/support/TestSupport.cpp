@@ -79,3 +79,22 @@ double TestSupport::integratedLoudness (const juce::AudioBuffer<float>& audio, d
     ebur128_destroy (&state);
     return loudness;
 }
+
+juce::AudioBuffer<float> TestSupport::pinkNoise (double rate, double seconds, juce::int64 seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> audio (2, (int) (rate * seconds));
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        double b0 = 0, b1 = 0, b2 = 0;
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const double white = random.nextFloat() - 0.5;
+            b0 = 0.99765 * b0 + white * 0.0990460;
+            b1 = 0.96300 * b1 + white * 0.2965164;
+            b2 = 0.57000 * b2 + white * 1.0526913;
+            audio.setSample (ch, i, (float) (0.25 * (b0 + b1 + b2 + white * 0.1848)));
+        }
+    }
+    return audio;
+}

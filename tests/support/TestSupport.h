@@ -61,6 +61,10 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
     libebur128; -inf for silence. */
 double integratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate);
 
+/** Stereo pink noise (−3 dB an octave, as a host would feed it): white noise through Paul
+    Kellet's economy filter, the same for the same seed. */
+juce::AudioBuffer<float> pinkNoise (double sampleRate, double seconds, juce::int64 seed);
+
 /** The build folder where tests leave pictures for review. */
 juce::File reviewFolder();
 

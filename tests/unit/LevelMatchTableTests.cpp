@@ -23,25 +23,6 @@ juce::File renderedFolder()
     return path.isEmpty() ? juce::File() : juce::File (path);
 }
 
-/** Stereo pink noise (Paul Kellet's filter over white noise), as a host would feed it. */
-juce::AudioBuffer<float> pinkNoise (double seconds, juce::int64 seed)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> audio (2, (int) (rate * seconds));
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        double b0 = 0, b1 = 0, b2 = 0;
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            const double white = random.nextFloat() - 0.5;
-            b0 = 0.99765 * b0 + white * 0.0990460;
-            b1 = 0.96300 * b1 + white * 0.2965164;
-            b2 = 0.57000 * b2 + white * 1.0526913;
-            audio.setSample (ch, i, (float) (0.25 * (b0 + b1 + b2 + white * 0.1848)));
-        }
-    }
-    return audio;
-}
 
 struct Source
 {
@@ -100,7 +81,7 @@ TEST (RecordingsLevelMatch, EveryQuestionIsAsLoudAsBypass)
                                { "cello", SoundSource::CelloLegatoGefell }, { "voice", SoundSource::VoiceGefell } };
     const auto bands = GameSettings().frequencyLists[2];
     const float gains[] = { -12.0f, -9.0f, -6.0f, -3.0f, 3.0f, 6.0f, 9.0f, 12.0f };
-    const auto pink = pinkNoise (4.0, 5);
+    const auto pink = TestSupport::pinkNoise (rate, 4.0, 5);
 
     std::cout << "worst |loudness(QUESTION) - loudness(BYPASS)| per source, in LU:\n";
     for (const auto& s : sources)

@@ -30,25 +30,6 @@ juce::AudioBuffer<float> sine (double rate, double seconds, double frequency, fl
     return audio;
 }
 
-/** Pink noise (−3 dB an octave) from white noise through Paul Kellet's economy filter. */
-juce::AudioBuffer<float> pinkNoise (double rate, double seconds, juce::int64 seed)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> audio (2, (int) (rate * seconds));
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        double b0 = 0, b1 = 0, b2 = 0;
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            const double white = random.nextFloat() - 0.5;
-            b0 = 0.99765 * b0 + white * 0.0990460;
-            b1 = 0.96300 * b1 + white * 0.2965164;
-            b2 = 0.57000 * b2 + white * 1.0526913;
-            audio.setSample (ch, i, (float) (0.25 * (b0 + b1 + b2 + white * 0.1848)));
-        }
-    }
-    return audio;
-}
 
 /** The audio through the voice's own peak filter (float cookbook coefficients), then a gain. */
 juce::AudioBuffer<float> throughPeak (const juce::AudioBuffer<float>& audio, double rate, float centre, float gainDb, float q, float extraDb)
@@ -146,7 +127,7 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
     auto lowBell = [&] { return LoudnessCompensation (estimator.getEstimate(), rate).gainDb (125.0f, 12.0f, 2.0f); };
 
     // Pink noise for 30 s: the estimate matches what the whole of it computes to.
-    const auto pink = pinkNoise (rate, 30.0, 11);
+    const auto pink = TestSupport::pinkNoise (rate, 30.0, 11);
     feed (pink);
     const LoudnessCompensation whole (LongTermSpectrum::ofRecording (pink, pink.getNumSamples(), rate), rate);
     for (float centre : { 63.0f, 1000.0f, 8000.0f })
@@ -159,14 +140,14 @@ TEST (LevelMatch, HostEstimateFollowsTheMusicSlowlyAndIgnoresSilence)
     juce::AudioBuffer<float> silence (2, (int) (rate * 10.0));
     silence.clear();
     feed (silence);
-    auto quiet = pinkNoise (rate, 5.0, 12);
+    auto quiet = TestSupport::pinkNoise (rate, 5.0, 12);
     quiet.applyGain (juce::Decibels::decibelsToGain (-30.0f));
     feed (quiet);
     EXPECT_NEAR (lowBell(), settled, 0.01f);
     EXPECT_LT (estimator.getGatedSeconds() - gated, 1.0);
 
     // Two seconds of much brighter audio move the estimate only a little of the way.
-    auto white = pinkNoise (rate, 2.0, 13);
+    auto white = TestSupport::pinkNoise (rate, 2.0, 13);
     juce::Random random (14);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < white.getNumSamples(); ++i)
