@@ -197,6 +197,10 @@ void UserInputView::zeroComponent()
     gainMarkerShown = false;
     for (auto* label : frequencyLabels)
         label->setColour (juce::Label::textColourId, juce::Colour (numberColour));
+
+    // A cleared board holds a fresh question: the next press must answer it, not skip it.
+    submitState = true;
+    submitButton.setTexts (SubmitResponseButton::submitText);
     repaint();
 }
 

@@ -24,7 +24,8 @@ public:
     /** Shapes the sliders and labels for the current gain, Q and frequency settings, then resets them. */
     void configureBasedOnCurrentSettings();
 
-    /** Sliders to their start positions, markers off, label colours back to normal. */
+    /** Sliders to their start positions, markers off, label colours back to normal, the button
+        asking for an answer. */
     void zeroComponent();
 
     /** Marks the question's frequency (and gain, when it is dialled) in green. */

@@ -198,8 +198,14 @@ TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
         { 59, "voice/Dynamic - SM57", SoundSource::VoiceSM57 },
         { 60, "voice/Dynamic - SM7B", SoundSource::VoiceSM7 },
         { 61, "voice/Small Diaphragm Condenser - Neumann KM184", SoundSource::VoiceKM184 },
+        // The standalone app starts on the full mix: it and the other level recordings can be chosen again.
+        { 62, "level recordings/Full Mix", SoundSource::FullMix1 },
+        { 63, "level recordings/Drums", SoundSource::Drums1 },
+        { 64, "level recordings/Piano", SoundSource::Piano1 },
+        { 65, "level recordings/Voice", SoundSource::Voice1 },
+        { 66, "level recordings/Acoustic Guitar", SoundSource::AcousticGtr1 },
     };
-    ASSERT_EQ (rows.size(), 61u);
+    ASSERT_EQ (rows.size(), 66u);
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.id);

@@ -4,12 +4,14 @@
 #include "plugin/PluginEditor.h"
 #include "audio/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
+#include "store/LevelAttributes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "ui/Palette.h"
 
 namespace
@@ -711,4 +713,92 @@ TEST (EditorKeys, NoChildTakesTheKeyboardAndTooltipsNameTheKeys)
     EXPECT_EQ (idleAfter (session, [&] { editor.keyPressed (juce::KeyPress ('z')); }), 0) << "a key it does not use";
     EXPECT_EQ (idleAfter (session, [&] { clickAsTheEditorHearsIt (editor, game.background); }), 0) << "a click";
     EXPECT_EQ (idleAfter (session, [] {}), 3) << "no interaction";
+}
+
+// After an answer, whatever clears the board shows a fresh question under SUBMIT RESPONSE: the
+// first press answers it instead of discarding it.
+TEST_F (GameTest, AClearedBoardWaitsForAnAnswer)
+{
+    LevelAttributes level;
+    level.levelNumber = 0;
+    level.isUnlocked = true;
+    level.gainSetting = G12dbBoost;
+    level.soundSource = SoundSource::WhiteNoise;
+
+    struct Case { const char* what; std::function<void()> clear; };
+    const Case cases[] = {
+        { "a settings change", [&] { choose (game->gameSettingsView.frequencyMenu, 2); } },
+        { "a return from the profile", [&] { session().holdForPage(); session().returnToFreePlay (GameSession::FreePlayReturn::fromProfile); } },
+        { "a level's start", [&] { session().chooseLevel (level); session().startLevel(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::KeyPress enter (juce::KeyPress::returnKey);
+        ASSERT_TRUE (game->keyPressed (enter));
+        // During the verdict, then with NEXT QUESTION standing.
+        for (const bool fadeEnded : { false, true })
+        {
+            if (fadeEnded)
+            {
+                ASSERT_TRUE (game->keyPressed (enter)); // the next question
+                ASSERT_TRUE (game->keyPressed (enter)); // answered
+                finishVerdictFade();
+                ASSERT_EQ (panel().submitButton.text, "NEXT QUESTION");
+            }
+            c.clear();
+            finishVerdictFade();
+            EXPECT_TRUE (panel().submitState);
+            EXPECT_EQ (panel().submitButton.text, "SUBMIT RESPONSE");
+
+            const auto asked = settings().questionCount;
+            ASSERT_TRUE (game->keyPressed (enter));
+            EXPECT_EQ (settings().questionCount, asked + 1);
+        }
+        session().returnToFreePlay (GameSession::FreePlayReturn::fromJourney);
+    }
+}
+
+// A menu's window and a closed page leave no component with the keyboard: the editor takes it
+// back, so Q works without another click; a component that holds the focus keeps it.
+TEST_F (GameTest, TheEditorTakesTheKeysBackAfterMenusAndPages)
+{
+    game.reset();
+    BandwrightAudioProcessorEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    pumpMessages (100);
+    auto& screen = editor.getGame();
+
+    struct Case { const char* what; std::function<void()> act; };
+    const Case cases[] = {
+        { "a menu pick", [&] { screen.gameSettingsView.qMenu.setSelectedId (2, juce::sendNotificationSync); } },
+        { "a page closed", [&] { screen.profileButton.onClick(); pumpMessages (50); screen.overlays.top()->buttonForEscape()->onClick(); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Component::unfocusAllComponents();
+        c.act();
+        pumpMessages (100);
+        EXPECT_TRUE (editor.hasKeyboardFocus (false));
+        EXPECT_EQ (screen.overlays.top(), nullptr);
+        screen.playbackControl.selectBypassButton();
+        ASSERT_TRUE (editor.keyPressed (juce::KeyPress ('q')));
+        EXPECT_EQ (settings().currentPlaybackState, question);
+    }
+
+    juce::TextEditor other;
+    other.setBounds (0, 0, 50, 20);
+    other.addToDesktop (0);
+    other.setVisible (true);
+    other.grabKeyboardFocus();
+    pumpMessages (50);
+    const auto* holder = juce::Component::getCurrentlyFocusedComponent();
+    ASSERT_EQ (holder, &other);
+    screen.gameSettingsView.qMenu.setSelectedId (1, juce::sendNotificationSync);
+    pumpMessages (100);
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), holder);
+    editor.removeFromDesktop();
 }
