@@ -467,3 +467,54 @@ TEST_F (OnboardingTest, EscapeEndsTheTourForThisTime)
         EXPECT_EQ (tourShown() != nullptr, ! c.tick);
     }
 }
+
+// Every text a user must read stands out from what it is drawn on by at least WCAG's 4.5:1,
+// measured in the review pictures of the game, the inactivity popup and the tour.
+TEST_F (OnboardingTest, TextsReachAReadableContrast)
+{
+    struct Row { juce::String what; juce::Component* component; juce::Rectangle<int> area; };
+    std::vector<Row> rows;
+    const auto measure = [&] (const juce::String& picture)
+    {
+        const auto image = ComponentTest::render (*game, "contrast-" + picture);
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (picture + ": " + row.what);
+            const auto area = row.area.isEmpty() ? game->getLocalArea (row.component, row.component->getLocalBounds())
+                                                 : game->getLocalArea (row.component, row.area);
+            EXPECT_GE (ComponentTest::textContrast (image, area), 4.5);
+        }
+        rows.clear();
+    };
+    // The text of a pill: its middle, clear of the outline.
+    const auto middle = [] (juce::Component& c) { return c.getLocalBounds().withSizeKeepingCentre (c.getWidth() * 3 / 5, c.getHeight() / 2); };
+
+    buildGame (false);
+    auto& playback = game->playbackControl;
+    for (int lit = 0; lit < 3; ++lit)
+    {
+        PlaybackStateButton* buttons[] = { &playback.bypassButton, &playback.questionButton, &playback.responseButton };
+        playback.buttonClicked (buttons[lit]);
+        for (auto* b : buttons)
+            rows.push_back ({ b->getButtonText() + (b->isSelected ? " lit" : " unlit"), b, middle (*b) });
+        rows.push_back ({ "PAUSE", &playback.pauseButton, middle (playback.pauseButton) });
+        rows.push_back ({ "settings title", &game->gameSettingsView.titleLabel, {} });
+        for (auto* menu : game->gameSettingsView.menus())
+            rows.push_back ({ menu->getTextWhenNothingSelected(), menu, middle (*menu) });
+        measure ("playback-" + juce::String (lit));
+    }
+
+    stayIdleUntilThePopup();
+    rows.push_back ({ "popup title", &popup().titleLabel, {} });
+    rows.push_back ({ "popup text", &popup().bodyLabel, {} });
+    rows.push_back ({ "I'M HERE", &popup().resumeButton, middle (popup().resumeButton) });
+    measure ("inactivity-popup");
+
+    buildGame (true);
+    for (int i = 0; i < TutorialFlow::numSteps - 1; ++i)
+        ComponentTest::click (tour().nextButton);
+    rows.push_back ({ "tour title", &tour().titleLabel, {} });
+    rows.push_back ({ "tour counter", &tour().stepCounter, {} });
+    rows.push_back ({ "skip label", &tour().skipToggle, tour().skipToggle.getLocalBounds().withTrimmedLeft (28) });
+    measure ("tour-last-step");
+}
