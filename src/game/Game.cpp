@@ -146,6 +146,7 @@ void Game::answerJudged (bool correct)
 {
     userInputView.submitButton.showVerdict (correct);
     userInputView.markCorrectAnswer (settings.questionFrequency, settings.questionGain);
+    userInputView.showVerdictLine (ResponseJudge::verdictText (ResponseJudge::judge (settings), settings), correct);
 }
 
 void Game::scoreChanged (int correctCount, int questionCount)
