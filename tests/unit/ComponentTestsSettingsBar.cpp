@@ -218,6 +218,37 @@ TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
     }
 }
 
+// A menu opens with what is set ticked, also while it shows its placeholder; opening it changes nothing.
+TEST_F (SettingsBarTest, AnOpenMenuTicksWhatIsSet)
+{
+    build();
+    pumpMessages (60);
+    settings.frequencyLevel = 2;
+    settings.gainSetting = G9dbCut;
+    settings.qSetting = QuizOneTwo;
+    settings.soundSource = SoundSource::Piano1;
+    for (auto* menu : bar->menus())
+        menu->setSelectedId (-1, juce::dontSendNotification);
+    events.clear();
+
+    struct Case { SettingsMenu* menu; int ticked; };
+    for (const auto& c : { Case { &bar->frequencyMenu, 3 }, Case { &bar->gainMenu, G9dbCut + 1 },
+                           Case { &bar->qMenu, QuizOneTwo + 1 }, Case { &bar->sourceMenu, 64 } })
+    {
+        SCOPED_TRACE (c.menu->getName());
+        c.menu->selectCurrentItemQuietly();
+        EXPECT_EQ (c.menu->getSelectedId(), c.ticked);
+    }
+    // A source the menu does not list ticks nothing.
+    settings.soundSource = SoundSource::Filenames;
+    bar->sourceMenu.setSelectedId (-1, juce::dontSendNotification);
+    bar->sourceMenu.selectCurrentItemQuietly();
+    EXPECT_EQ (bar->sourceMenu.getSelectedId(), 0);
+    EXPECT_TRUE (events.empty());
+    pumpMessages();
+    EXPECT_TRUE (events.empty());
+}
+
 TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
 {
     build();
