@@ -38,6 +38,7 @@ public:
     bool unlocked = false;
     bool completed = false;
     bool mastered = false;
+    static constexpr const char* passedText = "PASSED";
     juce::String sourceLabelText;
     juce::String gainLabelText;
     juce::String frequencyLabelText;
