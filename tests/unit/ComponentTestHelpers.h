@@ -51,8 +51,7 @@ inline juce::Image render (juce::Component& component, const juce::String& revie
 /** WCAG's relative luminance of a colour. */
 inline double relativeLuminance (juce::Colour c)
 {
-    const auto channel = [] (juce::uint8 v)
-    {
+    const auto channel = [] (juce::uint8 v) {
         const auto s = v / 255.0;
         return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
     };
@@ -78,8 +77,8 @@ inline double textContrast (const juce::Image& image, juce::Rectangle<int> area)
     if (counts.empty())
         return 0.0;
 
-    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(),
-                                                             [] (const auto& a, const auto& b) { return a.second < b.second; })->first);
+    const auto byCount = [] (const auto& a, const auto& b) { return a.second < b.second; };
+    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(), byCount)->first);
     double best = 1.0;
     for (const auto& entry : counts)
         best = juce::jmax (best, contrastRatio (background, juce::Colour (entry.first)));

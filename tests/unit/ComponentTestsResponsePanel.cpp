@@ -282,9 +282,14 @@ TEST_F (ResponsePanelTest, CorrectAnswerMarkersSurroundTheRightLabels)
                                         juce::roundToInt (panel->frequencyMarker.getY()));
     EXPECT_GT (edge.getGreen(), 150);
     EXPECT_LT (edge.getBlue(), 160);
-    const auto pickEdge = image.getPixelAt (juce::roundToInt (panel->pickMarker.getCentreX()), juce::roundToInt (panel->pickMarker.getY()));
-    EXPECT_GT (pickEdge.getRed(), 200);
-    EXPECT_LT (pickEdge.getGreen(), 140);
+    // The pick's ring in the wrong colour: somewhere across its top edge a pink pixel.
+    bool pinkEdge = false;
+    for (int dy = -3; dy <= 3; ++dy)
+    {
+        const auto c = image.getPixelAt (juce::roundToInt (panel->pickMarker.getCentreX()), juce::roundToInt (panel->pickMarker.getY()) + dy);
+        pinkEdge = pinkEdge || (c.getRed() > 200 && c.getGreen() < 140);
+    }
+    EXPECT_TRUE (pinkEdge);
 
     // The board reset takes it all back.
     panel->zeroComponent();

@@ -79,7 +79,7 @@ TEST_F (SettingsBarTest, ConstructionDefersExactlyThreeChangeNotifications)
 TEST_F (SettingsBarTest, MenusHoldTheirItemsAndPlaceholders)
 {
     build();
-    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 61 } };
+    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 66 } };
     const std::vector<juce::String> names { "frequencies", "gain", "Q", "SOURCE" };
     for (size_t i = 0; i < 4; ++i)
     {

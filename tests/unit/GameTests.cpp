@@ -744,6 +744,9 @@ TEST_F (GameTest, AClearedBoardWaitsForAnAnswer)
             {
                 ASSERT_TRUE (game->keyPressed (enter)); // the next question
                 ASSERT_TRUE (game->keyPressed (enter)); // answered
+                // A fade restarted off screen only ends when told to.
+                for (auto* fade : { &panel().submitButton.correctAnimator, &panel().submitButton.incorrectAnimator })
+                    fade->complete();
                 finishVerdictFade();
                 ASSERT_EQ (panel().submitButton.text, "NEXT QUESTION");
             }

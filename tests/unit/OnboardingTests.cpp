@@ -361,7 +361,7 @@ TEST_F (OnboardingTest, InactivityPopupNeverRisesOverAnotherScreen)
                 page.close();
         }
 
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < AFKPopup::idleTicksBeforeShowing + 8; ++i)
             session().gameTick();
         EXPECT_EQ (popupShown() != nullptr, c.rises);
         EXPECT_EQ (session().isGameTimerRunning(), ! c.rises);
@@ -490,7 +490,10 @@ TEST_F (OnboardingTest, TextsReachAReadableContrast)
     const auto middle = [] (juce::Component& c) { return c.getLocalBounds().withSizeKeepingCentre (c.getWidth() * 3 / 5, c.getHeight() / 2); };
 
     buildGame (false);
+    // White noise: the pause button shows.
+    game->gameSettingsView.sourceMenu.setSelectedId (2, juce::sendNotificationSync);
     auto& playback = game->playbackControl;
+    ASSERT_TRUE (playback.pauseButton.isVisible());
     for (int lit = 0; lit < 3; ++lit)
     {
         PlaybackStateButton* buttons[] = { &playback.bypassButton, &playback.questionButton, &playback.responseButton };
