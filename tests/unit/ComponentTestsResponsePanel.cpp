@@ -282,11 +282,12 @@ TEST_F (ResponsePanelTest, CorrectAnswerMarkersSurroundTheRightLabels)
                                         juce::roundToInt (panel->frequencyMarker.getY()));
     EXPECT_GT (edge.getGreen(), 150);
     EXPECT_LT (edge.getBlue(), 160);
-    // The pick's ring in the wrong colour: somewhere across its top edge a pink pixel.
+    // The pick's ring in the wrong colour: a pink pixel across its bottom edge (the slider's
+    // thumb, which points at the pick, hides the top).
     bool pinkEdge = false;
     for (int dy = -3; dy <= 3; ++dy)
     {
-        const auto c = image.getPixelAt (juce::roundToInt (panel->pickMarker.getCentreX()), juce::roundToInt (panel->pickMarker.getY()) + dy);
+        const auto c = image.getPixelAt (juce::roundToInt (panel->pickMarker.getCentreX()), juce::roundToInt (panel->pickMarker.getBottom()) + dy);
         pinkEdge = pinkEdge || (c.getRed() > 200 && c.getGreen() < 140);
     }
     EXPECT_TRUE (pinkEdge);

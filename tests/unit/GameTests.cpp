@@ -727,7 +727,7 @@ TEST_F (GameTest, AClearedBoardWaitsForAnAnswer)
 
     struct Case { const char* what; std::function<void()> clear; };
     const Case cases[] = {
-        { "a settings change", [&] { choose (game->gameSettingsView.frequencyMenu, 2); } },
+        { "a settings change", [&] { auto& menu = game->gameSettingsView.frequencyMenu; choose (menu, menu.getSelectedId() == 2 ? 3 : 2); } },
         { "a return from the profile", [&] { session().holdForPage(); session().returnToFreePlay (GameSession::FreePlayReturn::fromProfile); } },
         { "a level's start", [&] { session().chooseLevel (level); session().startLevel(); } },
     };
