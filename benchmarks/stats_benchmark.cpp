@@ -12,7 +12,9 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -30,31 +32,55 @@ struct History
         store->initProperties();
         store->properties.getUserSettings()->setValue ("totaltime", sessionCount * 330);
 
-        juce::XmlElement questions ("Questions");
+        store->getQuestionsFile().create();
+        store->getQuestionsFile().replaceWithText (questionsDocument (answers));
+        store->getSessionsFile().replaceWithText (sessionsDocument());
+    }
+
+    /** Built once per size, as the benchmark library sets a fixture up several times, and
+        prepended from the last record: appending walks the whole list each time. */
+    static const juce::String& questionsDocument (int answers)
+    {
+        static std::map<int, juce::String> documents;
+        auto& text = documents[answers];
+        if (text.isNotEmpty())
+            return text;
+
+        std::vector<Utils::QuestionData> records;
         juce::Random r (11);
         for (int i = 0; i < answers; ++i)
         {
             const auto set = r.nextInt (3);
             const auto& frequencies = QuestionAccuracyGraph::frequenciesOf (set);
             const auto pick = [&] { return frequencies[static_cast<size_t> (r.nextInt (static_cast<int> (frequencies.size())))]; };
-            questions.addChildElement (XmlPersistenceInterface::createQuestionElement (
-                                           { pick(), pick(), 12.0f, (i % 2) ? 12.0f : -6.0f, 2, 2, set })
-                                           .release());
+            const auto correct = pick();
+            records.push_back ({ correct, pick(), 12.0f, (i % 2) ? 12.0f : -6.0f, 2, 2, set });
         }
-        store->getQuestionsFile().create();
-        store->getQuestionsFile().replaceWithText (questions.toString());
 
-        juce::XmlElement sessions ("Sessions");
-        const auto today = juce::Time::getCurrentTime();
-        for (int i = 0; i < sessionCount; ++i)
+        juce::XmlElement questions ("Questions");
+        for (auto q = records.rbegin(); q != records.rend(); ++q)
+            questions.prependChildElement (XmlPersistenceInterface::createQuestionElement (*q).release());
+        text = questions.toString();
+        return text;
+    }
+
+    static const juce::String& sessionsDocument()
+    {
+        static const juce::String text = []
         {
-            // About three sessions a day on most days, back from today.
-            const auto when = today - juce::RelativeTime::days ((sessionCount - i) / 3);
-            sessions.addChildElement (XmlPersistenceInterface::createSessionElement (
-                                          { (i % 4 == 0) ? i % 45 : -1, Utils::formatMyDate (when), 300 })
-                                          .release());
-        }
-        store->getSessionsFile().replaceWithText (sessions.toString());
+            juce::XmlElement sessions ("Sessions");
+            const auto today = juce::Time::getCurrentTime();
+            for (int i = sessionCount; --i >= 0;)
+            {
+                // About three sessions a day on most days, back from today.
+                const auto when = today - juce::RelativeTime::days ((sessionCount - i) / 3);
+                sessions.prependChildElement (XmlPersistenceInterface::createSessionElement (
+                                                  { (i % 4 == 0) ? i % 45 : -1, Utils::formatMyDate (when), 300 })
+                                                  .release());
+            }
+            return sessions.toString();
+        }();
+        return text;
     }
 
     ~History()

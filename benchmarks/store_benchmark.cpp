@@ -68,7 +68,7 @@ void appendOneQuestionRewritingTheFile (benchmark::State& state)
     const auto record = XmlPersistenceInterface::createQuestionElement ({ 1000, 2000, 12.0f, -12.0f, 2, 2, 1 });
     for (auto _ : state)
     {
-        ProgressFileLock lock (fixture.folder);
+        ProgressFileLock lock (fixture.folder, 10000);
         if (! XmlRecordLog::appendByRewriting (fixture.store.getQuestionsFile(), "Questions", *record))
             state.SkipWithError ("not written");
     }

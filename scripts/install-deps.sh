@@ -10,8 +10,14 @@ PACKAGES=(
   libfreetype-dev libgl-dev libjpeg-dev libpng-dev libvorbis-dev libx11-dev libxcursor-dev
   libxext-dev libxinerama-dev libxrandr-dev libxrender-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets and sanitizer builds (clang's libFuzzer and sanitizer runtimes)
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  # gapless MP3 decoding for the user's own files
+  libmpg123-dev
   # the reference resampler the loop resampler is measured against (tests only)
   libsoxr-dev
+  # BS.1770 loudness (level matching, the user's own files, and the tests' meter)
+  libebur128-dev
   # hosts and display for tests
   xvfb xauth xdotool x11-utils imagemagick jackd2 lilv-utils jalv
   # the desktop entry's check
@@ -20,6 +26,8 @@ PACKAGES=(
   librsvg2-bin fontconfig python3-fonttools python3-brotli
   # recordings
   fluidsynth fluid-soundfont-gm musescore-general-soundfont sox
+  # MP3 fixtures with a gapless header for the import tests
+  lame
 )
 
 missing=()

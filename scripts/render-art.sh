@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders every picture in resources/art/*.svg to resources/images/<same name>.png at the
-# size its SVG declares, with the embedded pixel font (resources/fonts/pixel_font_bold.ttf)
+# size its SVG declares and to <same name>_2x.png at twice that size, with the embedded pixel font (resources/fonts/pixel_font_bold.ttf)
 # found through a private fontconfig, so the system's fonts never stand in for it.
 #
 # Needs: rsvg-convert (librsvg2-bin), fc-match (fontconfig).
@@ -37,6 +37,9 @@ mkdir -p "$out"
 for svg in "$art"/*.svg; do
     name=$(basename "$svg" .svg)
     rsvg-convert --format=png --output="$out/$name.png" "$svg"
+    # Twice the size as well, so a window scaled up to 200 % only ever scales a picture down.
+    # The icon is drawn by the desktop at its own size.
+    [ "$name" = app_icon ] || rsvg-convert --format=png --zoom=2 --output="$out/${name}_2x.png" "$svg"
 done
 
 if [ "${1:-}" = "--check" ]; then

@@ -61,7 +61,8 @@ if [ -x scripts/render-recordings.sh ]; then
   scripts/render-recordings.sh
 fi
 
-# The desktop entry starts the app from this build. Exec quotes the path (its rules escape
+# The desktop entry starts the app from this build, with the file a file manager opens with it
+# (%f). Exec quotes the path (its rules escape
 # " ` $ and \ inside quotes, and % everywhere); a desktop file's string values escape \ again.
 app="$(cd "$ARTEFACTS/Standalone" && pwd)/Bandwright"
 exec_arg="$app"
@@ -77,11 +78,12 @@ Version=1.4
 Name=Bandwright
 GenericName=EQ Ear Trainer
 Comment=Learn to hear which frequency an equaliser boosts or cuts
-Exec="$exec_arg"
+Exec="$exec_arg" %f
 TryExec=${app//\\/\\\\}
 Icon=bandwright
 Terminal=false
 Categories=AudioVideo;Audio;Music;
+MimeType=audio/wav;audio/x-wav;audio/vnd.wave;audio/aiff;audio/x-aiff;audio/flac;audio/x-flac;audio/ogg;audio/x-vorbis+ogg;audio/vorbis;audio/mpeg;audio/mp3;
 Keywords=EQ;equaliser;equalizer;ear training;mixing;frequency;
 StartupWMClass=Bandwright
 ENTRY

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Each test program runs with HOME pointed at a fresh
-# temporary folder, on one Xvfb started here when there is no display.
+# temporary folder, on one Xvfb started here when there is no display. The fuzz targets build
+# and run beside them (see below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,19 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$(head -n1 "$display_file")"
 fi
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 1500
+# The fuzz targets (scripts/fuzz.sh) run beside the main tests at the lowest priority, so they
+# take only the CPU those leave idle: most of the main tests wait on windows and sound.
+fuzz_log=$(mktemp)
+nice -n 19 scripts/fuzz.sh >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
+
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 1500 || status=$?
+
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+echo "== fuzz targets =="
+cat "$fuzz_log"
+rm -f "$fuzz_log"
+[ "$fuzz_status" -eq 0 ] || { echo "The fuzz targets failed" >&2; status=1; }
+exit "$status"

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -61,32 +63,35 @@ void EqVoice::reset() noexcept
 }
 
 //==============================================================================
-void EqVoice::startFadeOut (float newGainDb, float frequencyHz) noexcept
+void EqVoice::startFadeOut (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
     stage = Stage::fadingOut;
     elapsed = 0;
     startGainDb = gainDb;
     targetGainDb = newGainDb;
     targetCentre = frequencyHz;
+    startCompensationDb = compensationDb;
+    targetCompensationDb = newCompensationDb;
 }
 
-void EqVoice::rampTo (float newGainDb, float frequencyHz) noexcept
+void EqVoice::rampTo (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
-    startFadeOut (newGainDb, frequencyHz);
+    startFadeOut (newGainDb, frequencyHz, newCompensationDb);
 }
 
 void EqVoice::rampToFlat() noexcept
 {
-    startFadeOut (0.0f, targetCentre);
+    startFadeOut (0.0f, targetCentre, 0.0f);
 }
 
-void EqVoice::retarget (float newGainDb, float frequencyHz) noexcept
+void EqVoice::retarget (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
     if (stage == Stage::fadingOut)
     {
         // The old curve keeps fading as it was; what comes after it is the edited one.
         targetGainDb = newGainDb;
         targetCentre = frequencyHz;
+        targetCompensationDb = newCompensationDb;
         return;
     }
 
@@ -97,10 +102,12 @@ void EqVoice::retarget (float newGainDb, float frequencyHz) noexcept
         startGainDb = gainDb;
         targetGainDb = newGainDb;
         targetCentre = frequencyHz;
+        startCompensationDb = compensationDb;
+        targetCompensationDb = newCompensationDb;
         return;
     }
 
-    startFadeOut (newGainDb, frequencyHz);
+    startFadeOut (newGainDb, frequencyHz, newCompensationDb);
 }
 
 float EqVoice::followRamp (float startValue, float targetValue) const noexcept
@@ -141,6 +148,26 @@ void EqVoice::advance (int samples) noexcept
         elapsed = 0;
     }
     gainDb = followRamp (startGainDb, targetGainDb);
+    compensationDb = followRamp (startCompensationDb, targetCompensationDb);
+}
+
+void EqVoice::applyCompensation (juce::dsp::AudioBlock<float> block, float fromDb, float toDb) noexcept
+{
+    // Nothing at all unless level matching has something to do: without it the output is as before.
+    if (juce::exactlyEqual (fromDb, 0.0f) && juce::exactlyEqual (toDb, 0.0f))
+        return;
+    // A glide across the stretch, from where the last one ended: no step of its own.
+    const auto from = juce::Decibels::decibelsToGain (fromDb);
+    const auto to = juce::Decibels::decibelsToGain (toDb);
+    const auto num = (int) block.getNumSamples();
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        auto* data = block.getChannelPointer (ch);
+        // Each sample's gain from its index, not from the last one's: the loop vectorises.
+        const auto increment = (to - from) / (float) num;
+        for (int i = 0; i < num; ++i)
+            data[i] *= from + increment * (float) (i + 1);
+    }
 }
 
 void EqVoice::applyCoefficients() noexcept
@@ -177,8 +204,14 @@ void EqVoice::fillWithNoise (juce::AudioBuffer<float>& buffer, int startSample, 
     // Eight independent xorshift generators side by side: the same flat spectrum and zero mean
     // as one, at a fraction of the cost, since the lanes run in parallel.
     constexpr float scale = whiteNoiseScale * 0.5f / 2147483648.0f;
-    const auto channels = juce::jmin (buffer.getNumChannels(), maxChannels);
     constexpr int lanes = (int) std::tuple_size_v<decltype (noiseLanes)>;
+    const auto channels = juce::jmin (buffer.getNumChannels(), maxChannels);
+
+    // The lanes live in locals while they run and write through an aligned local, so the
+    // compiler keeps them in vector registers.
+    alignas (32) std::uint32_t state[lanes];
+    alignas (32) float values[lanes];
+    std::copy (noiseLanes.begin(), noiseLanes.end(), state);
     for (int ch = 0; ch < channels; ++ch)
     {
         auto* out = buffer.getWritePointer (ch, startSample);
@@ -187,24 +220,26 @@ void EqVoice::fillWithNoise (juce::AudioBuffer<float>& buffer, int startSample, 
         {
             for (int k = 0; k < lanes; ++k)
             {
-                auto x = noiseLanes[(size_t) k];
+                auto x = state[k];
                 x ^= x << 13;
                 x ^= x >> 17;
                 x ^= x << 5;
-                noiseLanes[(size_t) k] = x;
-                out[i + k] = (float) (std::int32_t) x * scale;
+                state[k] = x;
+                values[k] = (float) (std::int32_t) x * scale;
             }
+            std::memcpy (out + i, values, sizeof (values));
         }
         for (int k = 0; i < numSamples; ++i, ++k)
         {
-            auto x = noiseLanes[(size_t) k];
+            auto x = state[k];
             x ^= x << 13;
             x ^= x >> 17;
             x ^= x << 5;
-            noiseLanes[(size_t) k] = x;
+            state[k] = x;
             out[i] = (float) (std::int32_t) x * scale;
         }
     }
+    std::copy (state, state + lanes, noiseLanes.begin());
 }
 
 void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
@@ -222,17 +257,21 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
 
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channels, (size_t) startSample, (size_t) numSamples);
     int done = 0;
+    int restingFrom = numSamples; // where the curve came to rest in this call
     while (done < numSamples)
     {
         if (stage == Stage::resting)
         {
             filterRange (block.getSubBlock ((size_t) done));
+            restingFrom = done;
             break;
         }
         const auto n = juce::jmin (rampStepSamples, numSamples - done, samplesLeftInStage());
+        const auto compensationBefore = compensationDb;
         advance (n);
         applyCoefficients();
         filterRange (block.getSubBlock ((size_t) done, (size_t) n));
+        applyCompensation (block.getSubBlock ((size_t) done, (size_t) n), compensationBefore, compensationDb);
         done += n;
     }
 
@@ -254,8 +293,16 @@ void EqVoice::process (juce::AudioBuffer<float>& buffer, int startSample, int nu
         ++filterResets;
     }
 
+    // A resting curve's compensation rides on the output gain: level matching at rest costs
+    // nothing, and with it off (0 dB, a factor of exactly 1) the output is as before.
+    const auto restingGain = outputGain * juce::Decibels::decibelsToGain (compensationDb);
     for (int ch = 0; ch < channels; ++ch)
-        buffer.applyGain (ch, startSample, numSamples, outputGain);
+    {
+        buffer.applyGain (ch, startSample, restingFrom, outputGain);
+        buffer.applyGain (ch, startSample + restingFrom, numSamples - restingFrom, restingGain);
+    }
 
-    levelDb = juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, startSample, numSamples), gainFloorDb);
+    // Samples too loud for their squares to fit a float read as the loudest level a float holds.
+    const auto rms = buffer.getRMSLevel (0, startSample, numSamples);
+    levelDb = juce::Decibels::gainToDecibels (std::isfinite (rms) ? rms : std::numeric_limits<float>::max(), gainFloorDb);
 }

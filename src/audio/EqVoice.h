@@ -32,14 +32,15 @@ public:
 
     //==============================================================================
     /** Fades the curve heard now to flat at its own centre within half the ramp, moves the centre
-        while flat, and fades in to the new curve by the end of the ramp. */
-    void rampTo (float gainDb, float frequencyHz) noexcept;
+        while flat, and fades in to the new curve by the end of the ramp. A compensating gain
+        (level matching) follows the same timeline: from the one heard to 0 dB and in to the new. */
+    void rampTo (float gainDb, float frequencyHz, float compensationDb = 0.0f) noexcept;
     /** rampTo 0 dB at the centre the last ramp was heading for. */
     void rampToFlat() noexcept;
     /** Follows an edited target without starting over: a fade-out that is running keeps running
         towards the new target; a curve at the target's centre glides from the gain heard to the
         target within one ramp length; any other curve fades out from what is heard, as rampTo. */
-    void retarget (float gainDb, float frequencyHz) noexcept;
+    void retarget (float gainDb, float frequencyHz, float compensationDb = 0.0f) noexcept;
 
     //==============================================================================
     /** Writes white noise (flat spectrum, zero mean, within +-whiteNoiseScale / 2) over samples
@@ -61,6 +62,8 @@ public:
     /** Where the ramp is heading. */
     float getTargetGainDb() const noexcept { return targetGainDb; }
     float getTargetFrequency() const noexcept { return targetCentre; }
+    /** The compensating gain heard at the last processed sample, in dB (0 without level matching). */
+    float getCompensationDb() const noexcept { return compensationDb; }
     bool isRampMoving() const noexcept { return stage != Stage::resting; }
 
     /** RMS of channel 0 over the last process call that had samples, in dB, floored at
@@ -79,7 +82,8 @@ private:
         gliding    // from startGainDb to targetGainDb at the same centre
     };
 
-    void startFadeOut (float gainDb, float frequencyHz) noexcept;
+    void startFadeOut (float gainDb, float frequencyHz, float compensationDb) noexcept;
+    void applyCompensation (juce::dsp::AudioBlock<float>, float fromDb, float toDb) noexcept;
     /** A value that follows the ramp's timeline from its start value (heard when the ramp was
         issued) to its target value; the curve's gain is one, and any gain added later is another. */
     float followRamp (float startValue, float targetValue) const noexcept;
@@ -99,9 +103,12 @@ private:
     float startGainDb = 0.0f;
     float targetGainDb = 0.0f;
     float targetCentre = 125.0f;
+    float startCompensationDb = 0.0f;
+    float targetCompensationDb = 0.0f;
 
     float gainDb = 0.0f;
     float centre = 125.0f;
+    float compensationDb = 0.0f;
     float cachedFrequency = -1.0f; // the centre alpha and cosineTerm were computed for
     float alpha = 0.0f;
     float cosineTerm = 0.0f;

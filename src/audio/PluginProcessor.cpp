@@ -1,9 +1,12 @@
 #include "audio/PluginProcessor.h"
+#include "audio/PluginState.h"
 #include "core/LogManager.h"
 #include "core/QuitSignalHandler.h"
 #include "core/Utils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 BandwrightAudioProcessor::BandwrightAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -14,11 +17,20 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
     formatManager.registerBasicFormats();
 
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
+    audioFileLoader.onLoaded = [this] (AudioFileLoader::Loaded& loaded) { audioFileLoaded (loaded); };
 
     if (wrapperType == wrapperType_Standalone)
     {
         // The standalone app mutes its input against feedback: start on a sound of our own.
         selectSource (freePlaySoundSource());
+
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+        {
+            // "Bandwright song.flac", and a file manager's "Open with": the file plays once ready.
+            const auto arguments = app->getCommandLineParameterArray();
+            if (! arguments.isEmpty() && ! arguments[0].startsWith ("-"))
+                openAudioFile (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0].unquoted()));
+        }
 
         if (juce::JUCEApplicationBase::getInstance() != nullptr)
             quitSignalHandler = std::make_unique<QuitSignalHandler> (&QuitSignalHandler::requestApplicationQuit);
@@ -29,6 +41,7 @@ BandwrightAudioProcessor::~BandwrightAudioProcessor()
 {
     // No signal may reach a quit handler of a processor that is going.
     quitSignalHandler.reset();
+    levelMatch.release();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout BandwrightAudioProcessor::createParameterLayout()
@@ -57,6 +70,7 @@ void BandwrightAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     // A new rate converts the kept recording again, here and not on the audio thread.
     recordingPlayer.prepare (sampleRate);
     voice.prepare (sampleRate, samplesPerBlock);
+    levelMatch.prepare (sampleRate);
     voice.reset();
     fadeSamples = juce::jmax (1, (int) std::lround (sampleRate * fadeSeconds));
 }
@@ -77,7 +91,7 @@ BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Pla
 
 bool BandwrightAudioProcessor::sameContent (const Playback& a, const Playback& b) noexcept
 {
-    return a.source == b.source && contentOf (a) == contentOf (b);
+    return a.source == b.source && a.take == b.take && contentOf (a) == contentOf (b);
 }
 
 void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& buffer, int start, int num) noexcept
@@ -96,6 +110,9 @@ void BandwrightAudioProcessor::fill (Content content, juce::AudioBuffer<float>& 
             // A mono input plays on both sides of a stereo output.
             if (getTotalNumInputChannels() == 1 && channels == 2)
                 buffer.copyFrom (1, start, buffer, 0, start, num);
+            // Level matching learns the host's audio on its own thread; this only copies.
+            if (content == Content::hostInput && gameSettings.levelMatch)
+                levelMatch.pushHostAudio (buffer, start, num);
             break;
     }
 
@@ -122,8 +139,8 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     {
         switch (command.kind)
         {
-            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz); break;
-            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz); break;
+            case RampCommand::Kind::to:       voice.rampTo (command.gainDb, command.frequencyHz, command.compensationDb); break;
+            case RampCommand::Kind::retarget: voice.retarget (command.gainDb, command.frequencyHz, command.compensationDb); break;
         }
     }
     voice.setOutputGain (gameSettings.outputGain);
@@ -141,7 +158,7 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         // The old content leaves once it has faded out (at once when it is silence).
         if (! sameContent (heard, wanted) && (fadeLevel <= 0.0f || contentOf (heard) == Content::silence))
         {
-            const auto newSource = heard.source != wanted.source;
+            const auto newSource = heard.source != wanted.source || heard.take != wanted.take;
             heard = wanted;
             fadeLevel = 0.0f;
             if (newSource)
@@ -178,10 +195,20 @@ void BandwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         outputLevelDb = voice.getLevelDb();
 }
 
+float BandwrightAudioProcessor::compensationFor (float gainDb, float frequencyHz) const
+{
+    if (! gameSettings.levelMatch || juce::exactlyEqual (gainDb, 0.0f))
+        return 0.0f;
+    // The centre the voice will play: whole hertz, below Nyquist.
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const auto centre = juce::jlimit (1.0f, (float) (rate * 0.499), (float) (int) frequencyHz);
+    return levelMatch.compensationDb (requested.source, centre, gainDb, EqVoice::filterQ);
+}
+
 void BandwrightAudioProcessor::issueRamp (RampCommand::Kind kind, float gainDb, float frequencyHz)
 {
     lastTargetFrequency = frequencyHz;
-    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz });
+    rampMailbox.write ({ ++rampsIssued, kind, gainDb, frequencyHz, compensationFor (gainDb, frequencyHz) });
 }
 
 void BandwrightAudioProcessor::rampTo (float gainDb, float frequencyHz)
@@ -218,9 +245,30 @@ juce::File BandwrightAudioProcessor::getRecordingFile (int value)
 
 void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
 {
-    if (source != requested.source)
+    if (source == SoundSource::UserFile)
+    {
+        // The imported loop is kept while nothing else replaced it; otherwise it is read again,
+        // and what is heard plays on until it is ready.
+        if (! userFileLoaded)
+        {
+            if (! audioFileLoader.isLoading() && audioFile != juce::File())
+            {
+                openAudioFile (audioFile);
+                restoringAudioFile = true;
+            }
+            requested.paused = paused;
+            gameSettings.isPaused = paused;
+            playbackMailbox.write (requested);
+            return;
+        }
+    }
+    else if (source != requested.source)
+    {
+        audioFileLoader.cancel();
+        userFileLoaded = false;
         loadRecording (source);
-    requested = { source, paused };
+    }
+    requested = { source, paused, requested.take };
     gameSettings.soundSource = source;
     gameSettings.isPaused = paused;
     playbackMailbox.write (requested);
@@ -233,9 +281,25 @@ void BandwrightAudioProcessor::setPaused (bool paused)
     playbackMailbox.write (requested);
 }
 
+namespace
+{
+/** The long-term spectrum of a recording's first minute, for level matching. */
+LongTermSpectrum recordingSpectrum (juce::AudioFormatReader& reader)
+{
+    const auto frames = (int) std::min (reader.lengthInSamples, (juce::int64) (60.0 * reader.sampleRate));
+    if (frames <= 0)
+        return {};
+    juce::AudioBuffer<float> audio ((int) juce::jlimit (1u, 2u, reader.numChannels), frames);
+    if (! reader.read (&audio, 0, frames, 0, true, audio.getNumChannels() > 1))
+        return {};
+    return LongTermSpectrum::ofRecording (audio, frames, reader.sampleRate);
+}
+} // namespace
+
 void BandwrightAudioProcessor::loadRecording (SoundSource source)
 {
     recordingPlayer.clear();
+    levelMatch.setRecordingSpectrum ({});
 
     const auto file = getRecordingFile (source);
     if (file == juce::File() || ! file.existsAsFile())
@@ -243,13 +307,127 @@ void BandwrightAudioProcessor::loadRecording (SoundSource source)
 
     // Decoded whole here, so the audio thread never reads the file. An empty file stays silent.
     if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
+    {
         recordingPlayer.load (*reader, file.getFileName());
+        // Its spectrum once, here: level matching needs nothing more of it.
+        levelMatch.setRecordingSpectrum (recordingSpectrum (*reader));
+    }
 }
 
 SoundSource BandwrightAudioProcessor::freePlaySoundSource() const
 {
+    // A file the user opened stays their free-play sound (a journey level plays its own).
+    if (audioFile != juce::File())
+        return SoundSource::UserFile;
     if (wrapperType != wrapperType_Standalone)
         return SoundSource::PassThrough;
 
     return getRecordingFile (SoundSource::FullMix1).existsAsFile() ? SoundSource::FullMix1 : SoundSource::WhiteNoise;
+}
+
+void BandwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    PluginState::capture (gameSettings).toBinary (destination);
+}
+
+void BandwrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto result = PluginState::fromBinary (data, sizeInBytes, PluginState::capture (gameSettings));
+    if (! result.state.has_value())
+    {
+        // A newer version's or a damaged state: this instance keeps what it has.
+        if (result.problem.isNotEmpty())
+            LogManager::getInstance().log (result.problem);
+        return;
+    }
+
+    // Hosts may restore from a background thread; the settings change on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        cancelPendingUpdate();
+        applyState (*result.state);
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        pendingState = std::make_unique<PluginState> (*result.state);
+    }
+    triggerAsyncUpdate();
+}
+
+void BandwrightAudioProcessor::handleAsyncUpdate()
+{
+    std::unique_ptr<PluginState> state;
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        state = std::move (pendingState);
+    }
+    if (state != nullptr)
+        applyState (*state);
+}
+
+void BandwrightAudioProcessor::applyState (const PluginState& state)
+{
+    // The source changes through its command, which loads a recording and fades.
+    const auto before = gameSettings.soundSource.load();
+    auto restored = state;
+    restored.soundSource = before;
+    restored.applyTo (gameSettings);
+    if (state.soundSource != before)
+        selectSource (state.soundSource);
+}
+
+void BandwrightAudioProcessor::openAudioFile (const juce::File& file)
+{
+    // Before the host prepares, the standalone app's usual rate; the player converts if it differs.
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    restoringAudioFile = false;
+    audioFileLoader.load (file, rate);
+}
+
+float BandwrightAudioProcessor::getAudioFileProgress() const
+{
+    return audioFileLoader.isLoading() ? audioFileLoader.getProgress() : -1.0f;
+}
+
+void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
+{
+    const auto restoring = std::exchange (restoringAudioFile, false);
+    auto& result = loaded.result;
+    juce::String message;
+    if (result.ok() && gameSettings.journeyLevel >= 0)
+    {
+        // A level started while the file was read: the level keeps its own source.
+        message = AudioFileImport::cannotPlayMessage (loaded.file, "a journey level is running; your own files play in free play");
+    }
+    else if (result.ok())
+    {
+        recordingPlayer.adopt (std::move (loaded.copy), std::move (result.audio), result.sampleRate, loaded.file.getFileName());
+        audioFile = loaded.file;
+        userFileLoaded = true;
+        // A new take of the same source still fades over to the new file.
+        requested = { SoundSource::UserFile, requested.paused, requested.take + 1 };
+        gameSettings.soundSource = SoundSource::UserFile;
+        playbackMailbox.write (requested);
+        if (result.truncated)
+            message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "
+                + loaded.file.getFileName() + ": the rest does not fit in memory";
+        LogManager::getInstance().log ("Opened " + loaded.file.getFullPathName() + " (gain "
+                                       + juce::String (result.gainDb, 1) + " dB)");
+    }
+    else
+    {
+        message = result.error;
+        LogManager::getInstance().log (message);
+        if (restoring)
+        {
+            // The remembered file has gone: back to the sound the game starts on.
+            audioFile = juce::File();
+            selectSource (freePlaySoundSource(), requested.paused);
+        }
+    }
+
+    if (onAudioFileResult)
+        onAudioFileResult (loaded.file, message);
 }

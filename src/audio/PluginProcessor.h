@@ -3,7 +3,9 @@
 #include "core/GameSettings.h"
 #include "audio/LatestValue.h"
 #include "audio/EqVoice.h"
+#include "audio/LevelMatch.h"
 #include "audio/RecordingPlayer.h"
+#include "audio/AudioFileLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -13,8 +15,13 @@
 #include <memory>
 
 class QuitSignalHandler;
+struct PluginState;
 
-class BandwrightAudioProcessor : public juce::AudioProcessor
+/** The plug-in instance: answers the host, runs the EQ voice and the chosen source on the audio
+    thread, and takes the game's commands on the message thread. Commands reach the audio thread
+    whole, through lock-free hand-offs; everything the audio thread works with is private. */
+class BandwrightAudioProcessor : public juce::AudioProcessor,
+                                 private juce::AsyncUpdater
 {
 public:
     BandwrightAudioProcessor();
@@ -44,16 +51,18 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    // Nothing is saved with the host's project: progress lives in the user's files.
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // The host's project keeps this instance's free-play settings and window scale (PluginState);
+    // progress lives in the user's files.
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void*, int) override;
 
     //==============================================================================
     // Commands of the game, on the message thread. Each records its choice in gameSettings too.
 
-    /** Chooses what is heard. A recording is decoded into memory here and starts at its start,
-        halted when paused is true (so a level can load its recording before it begins). The
-        source heard now is kept unless the new one differs; then only the pause applies. */
+    /** Chooses what is heard: what plays fades out, the new source fades in. A recording is
+        decoded into memory here and starts at its start, halted when paused is true (a level
+        loads its recording before it begins). The source already chosen is not loaded again:
+        then only the pause applies. */
     void selectSource (SoundSource source, bool paused = false);
     /** Halts or resumes the source (white noise and recordings; pass-through plays on). */
     void setPaused (bool paused);
@@ -68,7 +77,26 @@ public:
     /** The level of the last block, for the meter. */
     float getOutputLevelDb() const noexcept { return outputLevelDb; }
 
-    /** The source the game starts on and comes back to in free play: pass-through in a host;
+    //==============================================================================
+    // The user's own audio file as the source (UserFile).
+
+    /** Imports the file on a background thread; what is heard now plays on until it is ready,
+        then the file plays as the source UserFile. A file that cannot be played changes
+        nothing, except that a UserFile source left without its file falls back to the free-play
+        source; the message goes to the log and to onAudioFileResult. */
+    void openAudioFile (const juce::File& file);
+    /** The file UserFile plays (or last played). */
+    juce::File getAudioFile() const { return audioFile; }
+    /** The file an import is running for. */
+    juce::File getAudioFileBeingOpened() const { return audioFileLoader.getFile(); }
+    /** The running import's share done (0 to 1), or a negative value when none runs. */
+    float getAudioFileProgress() const;
+    /** Called on the message thread when an import ends: the file and "" on success, or the
+        message for the user ("Can't play <name>: <reason>"). */
+    std::function<void (const juce::File&, const juce::String& message)> onAudioFileResult;
+
+    /** The source the game starts on and comes back to in free play: the user's own file once
+        one was opened; otherwise pass-through in a host;
         in the standalone app, which has no host audio to pass through, the full mix, or white
         noise when the recordings are not installed. */
     SoundSource freePlaySoundSource() const;
@@ -90,6 +118,8 @@ public:
     int getRecordingLoopLength() const { return recordingPlayer.getLoopLength(); }
     /** The voice the audio thread runs; read it only on that thread (tests read it between blocks). */
     const EqVoice& getVoice() const noexcept { return voice; }
+    /** What level matching knows of the sources (the host audio's estimate among them). */
+    LevelMatch& getLevelMatch() noexcept { return levelMatch; }
 
     /** The host parameters; nothing reads them (the game alone drives the filter). */
     juce::AudioProcessorValueTreeState apvts;
@@ -98,6 +128,13 @@ public:
     GameSettings gameSettings;
 
 private:
+    /** A state restored off the message thread waits here for the message thread to apply it:
+        the settings and the source commands belong to that thread. */
+    void applyState (const PluginState&);
+    void handleAsyncUpdate() override;
+    juce::CriticalSection pendingStateLock;
+    std::unique_ptr<PluginState> pendingState;
+
     /** One ramp command as the message thread hands it to the audio thread, whole. */
     struct RampCommand
     {
@@ -110,8 +147,11 @@ private:
         Kind kind = Kind::to;
         float gainDb = 0.0f;
         float frequencyHz = 125.0f;
+        float compensationDb = 0.0f; // level matching's gain at the target (0 dB when off)
     };
     void issueRamp (RampCommand::Kind, float gainDb, float frequencyHz);
+    /** Level matching's gain for a curve, computed here on the message thread. */
+    float compensationFor (float gainDb, float frequencyHz) const;
     void loadRecording (SoundSource);
 
     /** What the game asked to hear, handed to the audio thread whole. */
@@ -119,6 +159,7 @@ private:
     {
         SoundSource source = SoundSource::PassThrough;
         bool paused = false;
+        std::uint32_t take = 0; // counts the user's files: a new one is a new content too
     };
     /** What fills the buffer for a playback. */
     enum class Content
@@ -136,6 +177,7 @@ private:
     RecordingPlayer recordingPlayer; // decodes the recording once and plays it from memory
     juce::AudioFormatManager formatManager;
     EqVoice voice;
+    LevelMatch levelMatch;
 
     // A new ramp reaches the audio thread whole.
     LatestValue<RampCommand> rampMailbox;
@@ -151,6 +193,12 @@ private:
     int fadeSamples = 441;
 
     Utils::RelaxedAtomic<float> outputLevelDb { 0.0f };
+
+    void audioFileLoaded (AudioFileLoader::Loaded&);
+    AudioFileLoader audioFileLoader;
+    juce::File audioFile;
+    bool userFileLoaded = false;     // the player holds audioFile's loop
+    bool restoringAudioFile = false; // the import running reads audioFile again for free play
 
     // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
     std::unique_ptr<QuitSignalHandler> quitSignalHandler;

@@ -2,6 +2,7 @@
 #include "core/LogManager.h"
 #include "audio/LoopResampler.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -42,6 +43,15 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
         if (! reader.read (&decoded, 0, frames, 0, true, channels > 1))
             return false;
 
+        // A float file can hold NaN or infinity, which would stay in the EQ's state for good.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* samples = decoded.getWritePointer (ch);
+            for (int i = 0; i < frames; ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
+
         original = std::move (decoded);
         originalLength = frames;
         originalRate = reader.sampleRate;
@@ -57,6 +67,42 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
     }
 
     return true;
+}
+
+void RecordingPlayer::adopt (juce::AudioBuffer<float>&& kept, juce::AudioBuffer<float>&& played, double rate, const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    clear();
+    if (kept.getNumSamples() <= 0 || kept.getNumChannels() == 0 || rate <= 0.0)
+        return;
+
+    original = std::move (kept);
+    originalLength = original.getNumSamples();
+    originalRate = rate;
+    recordingName = name;
+    ++recordingsLoaded;
+    if (preparedRate > 0.0 && ! juce::exactlyEqual (preparedRate, rate))
+    {
+        // The host changed its rate while the file was imported: convert the kept copy.
+        try
+        {
+            publish (convertOriginal (preparedRate));
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogManager::getInstance().log ("Recording " + name + " does not fit in memory");
+            clear();
+            return;
+        }
+    }
+    else
+    {
+        auto loop = std::make_unique<Loop>();
+        loop->audio = std::move (played);
+        loop->length = loop->audio.getNumSamples();
+        loop->recording = recordingsLoaded;
+        publish (std::move (loop));
+    }
 }
 
 void RecordingPlayer::clear()

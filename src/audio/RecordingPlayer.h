@@ -35,6 +35,11 @@ public:
         Returns false, leaving no recording, when the reader holds no audio. */
     bool load (juce::AudioFormatReader& reader, const juce::String& name);
 
+    /** Takes over a loop prepared elsewhere (an imported file): two copies of the same audio
+        at the given rate, one kept for a later change of the host's rate and one played, so
+        nothing is decoded or copied here. The audio thread starts it as the latest recording. */
+    void adopt (juce::AudioBuffer<float>&& kept, juce::AudioBuffer<float>&& played, double rate, const juce::String& name);
+
     /** Removes the recording: once the audio thread starts the latest recording, it is silence. */
     void clear();
 

@@ -73,9 +73,16 @@ struct GameSettings
     Utils::RelaxedAtomic<float> outputGain { 0.8f };
     Utils::RelaxedAtomic<SoundSource> soundSource { SoundSource::PassThrough };
     Utils::RelaxedAtomic<bool> isPaused { false };
+    /** QUESTION and RESPONSE play as loud as BYPASS (a new ramp picks it up). Off by default;
+        the plug-in's state may save it from another thread. */
+    Utils::RelaxedAtomic<bool> levelMatch { false };
     int journeyLevel = -1;
     int correctCount = 0;
     int questionCount = 0;
+    /** This instance's window scale (1.5 means 150 %), kept in the plug-in state; 0 until a
+        window has opened or a state has set it. Read when the host saves, possibly off the
+        message thread. */
+    Utils::RelaxedAtomic<float> uiScale { 0.0f };
 };
 
 /** The game's vocabulary as data: keys, menu texts, captions and gain sets (the sound sources

@@ -77,6 +77,8 @@ constexpr std::array<SoundSourceRow, numSoundSources> rows { {
     { SoundSource::VoiceKM184, nullptr, nullptr, nullptr, "varnokm184.wav", "voice", nullptr, 61, "Small Diaphragm Condenser - Neumann KM184" },
     { SoundSource::VoiceSM57, nullptr, nullptr, nullptr, "varnosm57.wav", "voice", nullptr, 59, "Dynamic - SM57" },
     { SoundSource::VoiceSM7, nullptr, nullptr, nullptr, "varnosm7.wav", "voice", nullptr, 60, "Dynamic - SM7B" },
+    // Its file is whatever the user opened; the source menu offers it through "Open audio file…".
+    { SoundSource::UserFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr },
 } };
 
 constexpr bool rowsFollowTheValues()

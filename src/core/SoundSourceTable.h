@@ -73,7 +73,8 @@ enum class SoundSource : std::int32_t
     VoiceGefell,
     VoiceKM184,
     VoiceSM57,
-    VoiceSM7
+    VoiceSM7,
+    UserFile // an audio file of the user's own, opened in free play
 };
 
 /** Everything the game knows about one sound source, in one row. */
@@ -99,7 +100,7 @@ struct SoundSourceRow
 
 namespace GameVocabulary
 {
-constexpr int numSoundSources = 67;
+constexpr int numSoundSources = 68;
 
 /** One row per sound source, in the order of their stored values. */
 std::span<const SoundSourceRow> soundSourceRows();

@@ -28,6 +28,7 @@ struct QuestionData
     int correctQ = 0;
     int userQ = 0;
     int freqLevel = 0;     // 0 = three frequencies, 1 = nine, 2 = 25
+    bool levelMatch = false; // heard with level matching on; stored only when true
 };
 
 /** Formats a local date as year, zero-based month and day joined by "-" (7 January 2024 is "2024-0-7").

@@ -4,6 +4,139 @@
 
 namespace XmlReadingRules
 {
+namespace
+{
+/** The length of the strict UTF-8 sequence at p, or 0 when there is none. */
+size_t sequenceLength (const unsigned char* p, const unsigned char* end)
+{
+    const auto c = p[0];
+    if (c < 0x80)
+        return 1;
+
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf; // the second byte's range
+    if (c >= 0xc2 && c <= 0xdf)      length = 2;
+    else if (c == 0xe0)              { length = 3; low = 0xa0; }
+    else if (c >= 0xe1 && c <= 0xec) length = 3;
+    else if (c == 0xed)              { length = 3; high = 0x9f; }
+    else if (c >= 0xee && c <= 0xef) length = 3;
+    else if (c == 0xf0)              { length = 4; low = 0x90; }
+    else if (c >= 0xf1 && c <= 0xf3) length = 4;
+    else if (c == 0xf4)              { length = 4; high = 0x8f; }
+    else                             return 0;
+
+    if (static_cast<size_t> (end - p) < length || p[1] < low || p[1] > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (p[i] < 0x80 || p[i] > 0xbf)
+            return 0;
+    return length;
+}
+} // namespace
+
+bool isStrictUtf8 (const char* bytes, size_t numBytes)
+{
+    auto* p = reinterpret_cast<const unsigned char*> (bytes);
+    const auto* end = p + numBytes;
+    while (p < end)
+    {
+        const auto length = sequenceLength (p, end);
+        if (length == 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+juce::String textFromBytes (const void* bytes, size_t numBytes)
+{
+    auto* p = static_cast<const unsigned char*> (bytes);
+    const auto* end = p + numBytes;
+
+    // UTF-16 with its byte order mark: the library reads that well.
+    if (numBytes >= 2 && ((p[0] == 0xfe && p[1] == 0xff) || (p[0] == 0xff && p[1] == 0xfe)))
+        return juce::String::createStringFromData (bytes, static_cast<int> (numBytes));
+
+    if (numBytes >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
+        p += 3;
+
+    const auto* text = reinterpret_cast<const char*> (p);
+    const auto size = static_cast<size_t> (end - p);
+    if (isStrictUtf8 (text, size))
+        return juce::String::fromUTF8 (text, static_cast<int> (size));
+
+    juce::String result;
+    result.preallocateBytes (size * 2);
+    while (p < end)
+    {
+        if (const auto length = sequenceLength (p, end); length > 0)
+        {
+            result += juce::String::fromUTF8 (reinterpret_cast<const char*> (p), static_cast<int> (length));
+            p += length;
+        }
+        else
+        {
+            result += juce::String::charToString (static_cast<juce::juce_wchar> (*p));
+            ++p;
+        }
+    }
+    return result;
+}
+
+bool wouldHangTheParser (const juce::String& text)
+{
+    // Follows the parser's own skipping of white space, comments and instructions between
+    // elements: it hangs when that skipping passed an instruction and stopped on text.
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        const auto at = p.indexOf (juce::CharPointer_ASCII ("<?"));
+        if (at < 0)
+            return false;
+        p += at;
+
+        bool passedInstruction = false;
+        for (;;)
+        {
+            p.incrementToEndOfWhitespace();
+            if (p.isEmpty())
+                return false;
+            if (*p != '<')
+                break;
+
+            const bool comment = p[1] == '!' && p[2] == '-' && p[3] == '-';
+            const bool instruction = p[1] == '?';
+            if (! comment && ! instruction)
+                break;
+
+            p += comment ? 4 : 2;
+            const auto end = p.indexOf (juce::CharPointer_ASCII (comment ? "-->" : "?>"));
+            if (end < 0)
+                return false; // the parser stops there: out of data
+            p += end + (comment ? 3 : 2);
+            passedInstruction = passedInstruction || instruction;
+        }
+
+        if (passedInstruction && *p != '<')
+            return true;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    if (wouldHangTheParser (text))
+        return {};
+    return juce::XmlDocument::parse (text);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+        return {};
+    return parse (textFromBytes (bytes.getData(), bytes.getSize()));
+}
+
 int parseInt (juce::StringRef text)
 {
     auto p = text.text;

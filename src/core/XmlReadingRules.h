@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 /** The lenient attribute reading shared by every reader of the progress files.
 
     Names are matched exactly (case-sensitive). A missing attribute reads as 0, false or
@@ -11,6 +13,26 @@
 */
 namespace XmlReadingRules
 {
+/** The library's XML parser never returns on text that follows a processing instruction
+    ("<?...?>") inside an element: it steps back to the instruction again and again. True when
+    the text has that shape anywhere (the progress files never do, unless edited by hand or
+    damaged); such text is read as unreadable instead. */
+bool wouldHangTheParser (const juce::String& text);
+
+/** True when the bytes are UTF-8 as the standard has it: no stray continuation byte, no lead
+    byte without its continuation bytes, no overlong form, surrogate or value past U+10FFFF. The
+    library's own check lets some of these pass, and its text functions then step past the end. */
+bool isStrictUtf8 (const char* bytes, size_t numBytes);
+
+/** A file's bytes as text, as the library reads a file (byte order marks, UTF-16), except that
+    bytes that are not strict UTF-8 are read one by one as Latin-1 characters. */
+juce::String textFromBytes (const void* bytes, size_t numBytes);
+
+/** The document element of the text, or nullptr when it is unreadable (see wouldHangTheParser). */
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+/** The same for a file's text, as the library reads a file (byte order marks, UTF-16). */
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+
 int parseInt (juce::StringRef text);
 bool parseBool (juce::StringRef text);
 

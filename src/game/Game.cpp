@@ -31,7 +31,7 @@ Game::Game (BandwrightAudioProcessor& p)
     session.open();
     session.setListener (this);
 
-    background.setImage (juce::ImageCache::getFromMemory (BinaryData::main_background_png, BinaryData::main_background_pngSize));
+    background.setPicture ("main_background_png");
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
     addAndMakeVisible (sessionTimer);
@@ -49,10 +49,14 @@ Game::Game (BandwrightAudioProcessor& p)
     userInputView.onSubmit = [this] (bool isSubmit) { session.submit (isSubmit); };
     userInputView.onResponseChanged = [this] { session.responseEdited(); };
 
-    scoreLabel.setFont (Gui::pixelFont (18.0f));
+    // The label shares the timer dial with the time field: its text sits under the field, and
+    // inside the dial's minute marks. The label's box reaches past the dial's centre to the
+    // right, so the right border centres the text on the dial; 12 px is the pixel font's own size.
+    scoreLabel.setFont (Gui::pixelFont (scoreFontHeight));
     scoreLabel.setColour (juce::Label::textColourId, juce::Colour (scoreColour));
-    // The label shares the timer dial with the time field: its text sits under the field.
     scoreLabel.setJustificationType (juce::Justification::centredBottom);
+    scoreLabel.setBorderSize ({ 1, 5, 8, 35 });
+    scoreLabel.setMinimumHorizontalScale (0.7f);
     scoreLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (scoreLabel);
 
@@ -62,6 +66,11 @@ Game::Game (BandwrightAudioProcessor& p)
     journeyButton.onClick = [this] { openJourney(); };
 
     addAndMakeVisible (meter);
+    addAudioFileOpener();
+
+    levelMatchToggle.setToggleState (settings.levelMatch, juce::dontSendNotification);
+    levelMatchToggle.onClick = [this] { levelMatchToggled(); };
+    addAndMakeVisible (levelMatchToggle);
 
     addAndMakeVisible (updateManager);
     updateManager.checkForUpdate (CheckForUpdateManager::serviceAddress (XmlPersistenceInterface::getInstance().properties.getUserSettings()));
@@ -87,9 +96,14 @@ Game::Game (BandwrightAudioProcessor& p)
     session.drawQuestion();
 
     // A level still set here was running when the previous editor closed: it ends abandoned,
-    // as BACK would end it, instead of running on unseen behind free play.
+    // as BACK would end it, instead of running on unseen behind free play. Its return to free
+    // play starts the countdown, which the tour holds still until its end.
     if (settings.journeyLevel != -1)
+    {
         session.returnToFreePlay (GameSession::FreePlayReturn::fromJourney);
+        if (session.tourWanted())
+            session.stopCountdown();
+    }
 
     // Keys reach the editor, never a focused child button that would take Enter for itself.
     KeyboardControl::keepFocusOff (*this);
@@ -122,9 +136,22 @@ void Game::resized()
     scoreLabel.setBounds (w - 365, 225, 150, 100);
     journeyButton.setBounds (w - 390, 100, 170, 40);
     profileButton.setBounds (w - 190, 100, 170, 40);
+    levelMatchToggle.setBounds (w - 390, 388, 170, 26);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
+    if (audioFileOpener != nullptr)
+        audioFileOpener->setBounds (30, 143, 590, 16); // under the settings bar's menus
     overlays.layOut();
+}
+
+void Game::levelMatchToggled()
+{
+    settings.levelMatch = levelMatchToggle.getToggleState();
+    if (auto* preferences = XmlPersistenceInterface::getInstance().properties.getUserSettings())
+    {
+        preferences->setValue (LevelMatchToggle::preferenceKey, settings.levelMatch ? "1" : "0");
+        preferences->save();
+    }
 }
 
 //==============================================================================
@@ -172,6 +199,9 @@ void Game::idleTooLong()
 
     session.holdForInactivity();
     auto& popup = overlays.push<AFKPopup>();
+    // It covers the whole game, the version label and the update notice too: nothing behind it
+    // may take a click ("Here" stayed clickable over "ARE YOU THERE?").
+    popup.toFront (false);
     popup.resumeButton.setTooltip (KeyboardControl::tooltip ("I'M HERE", "ENTER"));
     KeyboardControl::keepFocusOff (popup);
     popup.onResume = [this, &popup] { popup.close(); session.resumeFromInactivity(); };
@@ -311,6 +341,7 @@ bool Game::performOverlayKey (Overlay& top, const juce::KeyPress& key)
         case Command::gainUp:
         case Command::gainDown:
         case Command::pause:
+        case Command::levelMatch:
             break;
     }
     return false;
@@ -343,6 +374,9 @@ bool Game::performGameKey (const juce::KeyPress& key)
                 return false;
             stepSlider (userInputView.gainSlider, command == Command::gainUp ? 1 : -1);
             return true;
+        case Command::levelMatch:
+            levelMatchToggle.setToggleState (! levelMatchToggle.getToggleState(), juce::sendNotificationSync);
+            return true;
         case Command::back:
         case Command::scrollLeft:
         case Command::scrollRight:
@@ -370,4 +404,20 @@ void Game::setKeyTooltips()
     userInputView.submitButton.setTooltip (tooltip ("SUBMIT / NEXT QUESTION", isStandaloneApp ? "ENTER or SPACE" : "ENTER"));
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
+    levelMatchToggle.setTooltip (tooltip ("LEVEL MATCH: QUESTION AND RESPONSE AS LOUD AS BYPASS", "L"));
+}
+
+void Game::addAudioFileOpener()
+{
+    audioFileOpener = std::make_unique<AudioFileOpener> (processor, XmlPersistenceInterface::getInstance().properties.getUserSettings(), settings.journeyLevel);
+    addAndMakeVisible (*audioFileOpener);
+    gameSettingsView.onOpenAudioFile = [this] { audioFileOpener->chooseFile(); };
+    gameSettingsView.onRecentFileChosen = [this] (const juce::File& file) { audioFileOpener->open (file); };
+    audioFileOpener->onRecentFilesChanged = [this] { gameSettingsView.setRecentFiles (audioFileOpener->recentFiles()); };
+    gameSettingsView.setRecentFiles (audioFileOpener->recentFiles());
+}
+
+void Game::openAudioFile (const juce::File& file)
+{
+    audioFileOpener->open (file);
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "game/GameSettingsView.h"
+#include "game/LevelMatchToggle.h"
 #include "game/SessionTimer.h"
 #include "game/UserInputView.h"
 #include "journey/JourneyPage.h"
@@ -10,11 +11,14 @@
 #include "session/GameSession.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/OverlayHost.h"
+#include "game/AudioFileOpener.h"
 #include "ui/PageChangeButton.h"
 #include "ui/Palette.h"
 #include "update/CheckForUpdateManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/Picture.h"
 
 class BandwrightAudioProcessor;
 struct LevelAttributes;
@@ -40,12 +44,17 @@ public:
         host. Returns whether the key was used. */
     bool keyPressed (const juce::KeyPress&) override;
 
+    /** Opens an audio file of the user's as the free-play source (a drop, the command line). */
+    void openAudioFile (const juce::File&);
+    AudioFileOpener* getAudioFileOpener() noexcept { return audioFileOpener.get(); }
+
     GameSession& getSession() noexcept { return session; }
 
     static constexpr const char* versionText = JucePlugin_VersionString;
     static constexpr juce::uint32 backgroundColour = Gui::Palette::gameBackground;
     static constexpr juce::uint32 scoreColour = Gui::Palette::accentYellow;
     static constexpr juce::uint32 versionColour = Gui::Palette::textTeal;
+    static constexpr float scoreFontHeight = 12.0f;
 
     /** Left and Right on the journey map move by one level. */
     static constexpr int journeyScrollStep = JourneyPage::scrollStep;
@@ -54,7 +63,7 @@ public:
 
     // The screen's elements, bottom to top; pages and popups are the overlay host's.
     CustomLookAndFeel lookAndFeel;
-    juce::ImageComponent background;
+    Gui::Picture background;
     SessionTimer sessionTimer;
     PlaybackControl playbackControl;
     GameSettingsView gameSettingsView;
@@ -63,12 +72,16 @@ public:
     PageChangeButton profileButton { "MY PROFILE" };
     PageChangeButton journeyButton { "JOURNEY" };
     Gui::VerticalGradientMeter meter;
+    LevelMatchToggle levelMatchToggle;
     CheckForUpdateManager updateManager;
     juce::Label versionLabel;
 
     OverlayHost overlays { *this };
 
 private:
+    /** The level-match switch: takes effect at the next ramp; remembered for new instances. */
+    void levelMatchToggled();
+
     // GameSession::Listener
     void settingsApplied() override;
     void boardCleared() override;
@@ -96,6 +109,9 @@ private:
         a menu pick or a closed page without another click. */
     void takeKeyboardFocusBack();
     static void setPageButtonText (PageChangeButton&, const juce::String&);
+
+    void addAudioFileOpener();
+    std::unique_ptr<AudioFileOpener> audioFileOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Game)
 };

@@ -121,6 +121,18 @@ void GameSettingsView::fillSourceMenu()
             menu.addSubMenu (sub.name, sub.menu);
         root->addSubMenu (group.name, menu);
     }
+
+    root->addSeparator();
+    root->addItem (openFileMenuId, juce::String::fromUTF8 ("Open audio file\xe2\x80\xa6"));
+    for (int i = 0; i < recentFiles.size(); ++i)
+        root->addItem (firstRecentFileMenuId + i, recentFiles[i].getFileName());
+}
+
+void GameSettingsView::setRecentFiles (const juce::Array<juce::File>& files)
+{
+    recentFiles = files;
+    sourceMenu.clear (juce::dontSendNotification);
+    fillSourceMenu();
 }
 
 void GameSettingsView::paint (juce::Graphics&)
@@ -162,8 +174,20 @@ void GameSettingsView::comboBoxChanged (juce::ComboBox* box)
     else if (box == &sourceMenu)
     {
         if (const auto source = GameVocabulary::soundSourceForMenuId (id))
+        {
             if (onSoundSourceChanged != nullptr)
                 onSoundSourceChanged (*source);
+        }
+        else if (id == openFileMenuId)
+        {
+            if (onOpenAudioFile != nullptr)
+                onOpenAudioFile();
+        }
+        else if (id >= firstRecentFileMenuId && id < firstRecentFileMenuId + recentFiles.size())
+        {
+            if (onRecentFileChosen != nullptr)
+                onRecentFileChosen (recentFiles[id - firstRecentFileMenuId]);
+        }
     }
 
     if (onSettingsChanged != nullptr)
@@ -192,7 +216,7 @@ void GameSettingsView::configureBasedOnCurrentSettings()
                                       ? juce::String (GameVocabulary::frequencyLevelCaption (level)) : unknownCaption,
                                   juce::dontSendNotification);
         sourceCaption.setText (sourceText != nullptr ? juce::String (sourceText) : unknownCaption, juce::dontSendNotification);
-        titleLabel.setText ("LEVEL " + juce::String (settings->journeyLevel + 1), juce::dontSendNotification);
+        titleLabel.setText ("LEVEL " + juce::String (static_cast<juce::int64> (settings->journeyLevel) + 1), juce::dontSendNotification);
     }
     else
     {

@@ -30,7 +30,16 @@ public:
     static constexpr juce::uint32 titleColour = Gui::Palette::accentYellow;
     static constexpr juce::uint32 captionColour = Gui::Palette::textTeal;
 
+    /** The source menu's last items: "Open audio file…" and the recent files, newest first. */
+    void setRecentFiles (const juce::Array<juce::File>& files);
+    static constexpr int openFileMenuId = 100;
+    static constexpr int firstRecentFileMenuId = 101;
+
     std::function<void (SoundSource)> onSoundSourceChanged;
+    /** "Open audio file…" was chosen. */
+    std::function<void()> onOpenAudioFile;
+    /** A recent file was chosen. */
+    std::function<void (const juce::File&)> onRecentFileChosen;
     ComboBoxLookAndFeel comboBoxLookAndFeel;
     std::function<void()> onSettingsChanged;
     juce::Label titleLabel { {}, "GAME SETTINGS: " };
@@ -47,6 +56,7 @@ public:
 private:
     std::array<juce::Label*, 4> captions() noexcept { return { &frequencyCaption, &gainCaption, &qCaption, &sourceCaption }; }
     void fillSourceMenu();
+    juce::Array<juce::File> recentFiles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GameSettingsView)
 };

@@ -39,6 +39,7 @@ Command gameCommandFor (const juce::KeyPress& key, bool isStandaloneApp)
         case 'Q': case '2': return Command::question;
         case 'R': case '3': return Command::response;
         case 'P':           return Command::pause;
+        case 'L':           return Command::levelMatch;
         default:            return Command::none;
     }
 }

@@ -17,6 +17,7 @@ enum class Command
     gainUp,
     gainDown,
     pause,
+    levelMatch,
     back,
     scrollLeft,
     scrollRight

@@ -5,7 +5,7 @@
 
 SessionTimer::SessionTimer()
 {
-    background.setImage (juce::ImageCache::getFromMemory (BinaryData::timer_dial_png, BinaryData::timer_dial_pngSize));
+    background.setPicture ("timer_dial_png");
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/Picture.h"
+
 #include <functional>
 #include "ui/Palette.h"
 
@@ -26,7 +28,7 @@ public:
     static constexpr int sessionSeconds = 300;
     static constexpr juce::uint32 labelColour = Gui::Palette::textTeal;
 
-    juce::ImageComponent background;
+    Gui::Picture background;
     int remainingSeconds = sessionSeconds;
     juce::Label timeLabel;
 

@@ -23,7 +23,11 @@ juce::Animator SubmitResponseButton::buildFade (Verdict verdict)
             activeVerdict = verdict;
             return [this, verdict] (float value) { fadeTo (verdict, value); };
         })
-        .withOnCompleteCallback ([this, verdict] { fadeFinished (verdict); })
+        .withOnCompleteCallback ([this, verdict]
+        {
+            (verdict == Verdict::correct ? correctFadeRunning : incorrectFadeRunning) = false;
+            fadeFinished (verdict);
+        })
         .build();
 }
 
@@ -60,7 +64,24 @@ void SubmitResponseButton::showVerdict (bool correct)
     setTexts (correct ? correctText : incorrectText);
     currentColour = correct ? correctColour : incorrectColour;
     (correct ? correctAnimator : incorrectAnimator).start();
+    (correct ? correctFadeRunning : incorrectFadeRunning) = true;
+    if (! frameAttachment.has_value())
+        frameAttachment.emplace (this, [this] (double timestampSeconds) { frame (timestampSeconds); });
     repaint();
+}
+
+void SubmitResponseButton::frame (double timestampSeconds)
+{
+    animatorUpdater.update (timestampSeconds * 1000.0);
+    if (isFading())
+        return;
+
+    // Detached after this refresh's callback has returned, unless a new fade has started meanwhile.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SubmitResponseButton> (this)]
+    {
+        if (safe != nullptr && ! safe->isFading())
+            safe->frameAttachment.reset();
+    });
 }
 
 void SubmitResponseButton::resized()

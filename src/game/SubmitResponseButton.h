@@ -4,6 +4,7 @@
 #include <juce_animation/juce_animation.h>
 
 #include <functional>
+#include <optional>
 #include "ui/Palette.h"
 
 /** The wide pill under the response sliders: submits, flashes the verdict, then asks for the next question. */
@@ -37,9 +38,18 @@ public:
     juce::Colour incorrectColour { Gui::Palette::incorrectPink };
     juce::Colour correctColour { Gui::Palette::correctAmber };
     juce::Colour currentColour { normalColour };
-    juce::VBlankAnimatorUpdater animatorUpdater { this };
+    // Updated from the display's refresh only while a fade runs: at rest the button costs nothing.
+    juce::AnimatorUpdater animatorUpdater;
+    std::optional<juce::VBlankAttachment> frameAttachment;
     juce::Animator incorrectAnimator;
     juce::Animator correctAnimator;
+
+    /** One refresh of the display while attached: advances the fades, and lets go of the
+        refresh (after this call) once none runs. */
+    void frame (double timestampSeconds);
+
+    /** Whether a fade is running (and the button follows the display's refresh). */
+    bool isFading() const noexcept { return correctFadeRunning || incorrectFadeRunning; }
 
 private:
     enum class Verdict { none, correct, incorrect };
@@ -47,6 +57,9 @@ private:
     juce::Animator buildFade (Verdict verdict);
     void fadeTo (Verdict verdict, float progress);
     void fadeFinished (Verdict verdict);
+
+    bool correctFadeRunning = false;
+    bool incorrectFadeRunning = false;
 
     // The verdict whose fade started last; a fade left over from an earlier verdict must not
     // recolour or relabel the button.

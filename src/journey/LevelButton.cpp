@@ -7,14 +7,6 @@
 #include <array>
 #include <utility>
 
-namespace
-{
-juce::Image embedded (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-} // namespace
-
 LevelButton::LevelButton (const LevelAttributes& level)
     : font (Gui::pixelFont()),
       unlocked (level.isUnlocked),
@@ -30,38 +22,48 @@ LevelButton::LevelButton (const LevelAttributes& level)
 
     if (unlocked)
     {
-        unlockedImage = embedded (BinaryData::level_open_png, BinaryData::level_open_pngSize);
-        addPicture (unlockedPicture, unlockedImage, true);
+        addPicture (unlockedPicture, "level_open_png", true);
+        unlockedImage = unlockedPicture.getImage();
     }
     else
     {
-        lockedImage = embedded (BinaryData::level_locked_png, BinaryData::level_locked_pngSize);
-        addPicture (lockedPicture, lockedImage, true);
+        addPicture (lockedPicture, "level_locked_png", true);
+        lockedImage = lockedPicture.getImage();
     }
 
     // The star keeps its own clicks: pressing the mark does not start the level.
     if (mastered)
     {
-        starImage = embedded (BinaryData::star_png, BinaryData::star_pngSize);
-        addPicture (star, starImage, false);
+        addPicture (star, "star_png", false);
+        starImage = star.getImage();
     }
 
-    arrowImage = embedded (BinaryData::arrow_png, BinaryData::arrow_pngSize);
-    addPicture (arrow, arrowImage, true);
+    addPicture (arrow, "arrow_png", true);
+    arrowImage = arrow.getImage();
 
     if (level.extraLevelUnlock > 0)
     {
-        branchArrowImage = embedded (BinaryData::arrow_diagonal_png, BinaryData::arrow_diagonal_pngSize);
-        addPicture (branchArrow, branchArrowImage, true);
+        addPicture (branchArrow, "arrow_diagonal_png", true);
+        branchArrowImage = branchArrow.getImage();
     }
 }
 
-void LevelButton::addPicture (juce::ImageComponent& picture, const juce::Image& image, bool passesClicksOn)
+void LevelButton::addPicture (Gui::Picture& picture, const char* resourceName, bool passesClicksOn)
 {
-    picture.setImage (image);
+    picture.setPicture (resourceName);
     addAndMakeVisible (picture);
     if (passesClicksOn)
         picture.setInterceptsMouseClicks (false, false);
+}
+
+void LevelButton::mouseUp (const juce::MouseEvent& e)
+{
+    // The map scrolls by dragging anywhere, buttons included, and the viewport does not cancel
+    // the press it started on: without this, a drag ending on the same button starts its level.
+    if (e.mouseWasDraggedSinceMouseDown())
+        setState (buttonNormal);
+
+    juce::TextButton::mouseUp (e);
 }
 
 juce::String LevelButton::sourceText (SoundSource source)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/Picture.h"
+
 /** One level on the journey map: its picture (lock or play), the star when mastered, the
     arrows to the next level and to a branch level, and the badge with the best score, the
     level's number and its settings drawn over them.
@@ -14,6 +16,8 @@ public:
     explicit LevelButton (const LevelAttributes& level);
 
     void paint (juce::Graphics&) override;
+    /** A press that moved (a drag that scrolls the map) is never a click. */
+    void mouseUp (const juce::MouseEvent&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
@@ -25,15 +29,15 @@ public:
     static juce::String frequencyText (int freqLevel);
 
     juce::Image lockedImage;
-    juce::ImageComponent lockedPicture;
+    Gui::Picture lockedPicture;
     juce::Image unlockedImage;
-    juce::ImageComponent unlockedPicture;
+    Gui::Picture unlockedPicture;
     juce::Image starImage;
-    juce::ImageComponent star;
+    Gui::Picture star;
     juce::Image arrowImage;
-    juce::ImageComponent arrow;
+    Gui::Picture arrow;
     juce::Image branchArrowImage;
-    juce::ImageComponent branchArrow;
+    Gui::Picture branchArrow;
     juce::Font font;
     bool unlocked = false;
     bool completed = false;
@@ -46,7 +50,7 @@ public:
     int levelNumber = 0;
 
 private:
-    void addPicture (juce::ImageComponent&, const juce::Image&, bool passesClicksOn);
+    void addPicture (Gui::Picture&, const char* resourceName, bool passesClicksOn);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelButton)
 };

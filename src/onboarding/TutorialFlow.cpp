@@ -84,7 +84,7 @@ void styleLabel (juce::Label& label, float height)
 TutorialFlow::TutorialFlow (GameSettings* gameSettings)
     : settings (gameSettings)
 {
-    logoImage.setImage (juce::ImageCache::getFromMemory (BinaryData::welcome_banner_png, BinaryData::welcome_banner_pngSize));
+    logoImage.setPicture ("welcome_banner_png");
     styleLabel (titleLabel, 18.0f);
     styleLabel (bodyLabel, 14.0f);
     styleLabel (stepCounter, 14.0f);

@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/Picture.h"
+
 #include <functional>
 
 /** The first-run tour: a dark layer over the whole game screen with one window cut into it
@@ -49,7 +51,7 @@ public:
     std::function<void (bool skipNextTime)> onFinished;
     int phase = 0;
     juce::Rectangle<int> highlightArea;
-    juce::ImageComponent logoImage;
+    Gui::Picture logoImage;
     juce::Label titleLabel;
     juce::Label bodyLabel;
     juce::ToggleButton skipToggle { "skip tutorial next time" };

@@ -47,6 +47,7 @@ Utils::QuestionData questionRecord (const GameSettings& s)
     q.correctQ = s.questionQ;
     q.userQ = s.responseQ;
     q.freqLevel = s.frequencyLevel;
+    q.levelMatch = s.levelMatch;
     return q;
 }
 

@@ -1,5 +1,6 @@
 #include "stats/QuestionsReader.h"
 
+#include "store/ProgressFileLock.h"
 #include "store/XmlPersistenceInterface.h"
 #include "core/XmlReadingRules.h"
 
@@ -44,13 +45,17 @@ struct Scanner
         for (;;)
         {
             skipSpace();
+            // The terminator is looked for after the opening, as the full parser does: "<!-->"
+            // opens a comment and does not close it.
             if (startsWith ("<?"))
             {
+                p += 2;
                 if (! skipPast ("?>"))
                     return false;
             }
             else if (startsWith ("<!--"))
             {
+                p += 4;
                 if (! skipPast ("-->"))
                     return false;
             }
@@ -75,6 +80,20 @@ struct Scanner
         return length > 0 && ! (*start >= '0' && *start <= '9') && *start != '-' && *start != '.';
     }
 };
+
+/** The store writes nothing but printable ASCII and line ends. Any other byte (a zero, which ends
+    the full parser's text early; a byte that is not UTF-8, whose decoding can swallow the quote
+    after it) may read differently there, so the fast path does not vouch for such a file. */
+bool isPlainText (const char* p, const char* end)
+{
+    for (; p < end; ++p)
+    {
+        const auto c = static_cast<unsigned char> (*p);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7f)
+            return false;
+    }
+    return true;
+}
 
 bool nameIs (const char* start, size_t length, const char* name)
 {
@@ -153,6 +172,9 @@ std::optional<std::vector<Utils::QuestionData>> readSimple (const char* begin, c
 
     if (s.startsWith ("\xef\xbb\xbf"))
         s.p += 3;
+
+    if (! isPlainText (s.p, end))
+        return std::nullopt;
 
     if (! s.skipMisc() || s.atEnd() || *s.p != '<')
         return std::nullopt;
@@ -237,13 +259,24 @@ std::optional<std::vector<Utils::QuestionData>> readSimple (const char* begin, c
 
 std::vector<Utils::QuestionData> readAll (XmlPersistenceInterface& store)
 {
+    constexpr int lockWaitMilliseconds = 10;
+
     const auto file = store.getQuestionsFile();
     if (! file.existsAsFile())
         return {};
 
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return {};
+    {
+        // The store's own readers hold the writers' lock, so a read never meets an append half
+        // done; released before falling back to the store, which takes it itself.
+        // The message thread waits only a moment; while another process holds the lock, the
+        // store's reader (which knows the answers still waiting for it) answers instead.
+        ProgressFileLock lock (store.getDataFolder(), lockWaitMilliseconds);
+        if (! lock.isLocked())
+            return store.getQuestions();
+        if (! file.loadFileAsData (bytes))
+            return {};
+    }
 
     const auto size = bytes.getSize();
     bytes.append ("", 1); // the numbers' readers stop at a zero byte at the latest

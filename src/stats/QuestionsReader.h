@@ -12,7 +12,7 @@ class XmlPersistenceInterface;
 
     The result is always the one the store's own reader gives: the fast path takes only the
     shape the store writes (a declaration, the root, self-closing children with quoted plain
-    values, comments); anything else is handed to the full XML parser.
+    values, comments) in printable ASCII; anything else is handed to the full XML parser.
     Kept beside juce::XmlDocument because it reads 100,000 answers about nine times faster.
 */
 namespace QuestionsReader

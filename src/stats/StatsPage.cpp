@@ -30,13 +30,13 @@ StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
     auto& log = LogManager::getInstance();
     log.log ("StatsPage -- Constructor");
 
-    background.setImage (juce::ImageCache::getFromMemory (BinaryData::stats_background_png, BinaryData::stats_background_pngSize));
+    background.setPicture ("stats_background_png");
     background.setInterceptsMouseClicks (false, false);
 
     for (auto* child : std::initializer_list<juce::Component*> { &background, &accuracyGraph, &backButton,
                                                                  &totalValue, &freePlayValue, &lessonsValue,
                                                                  &totalCaption, &freePlayCaption, &lessonsCaption,
-                                                                 &progressGraph, &streakView })
+                                                                 &progressGraph, &streakView, &versionLabel })
         addAndMakeVisible (child);
 
     backButton.onClick = [this] { backClicked(); };
@@ -104,4 +104,5 @@ void StatsPage::resized()
     accuracyGraph.setBounds (520, 130, 380, 220);
     progressGraph.setBounds (140, 160, 310, 240);
     streakView.setBounds (510, 400, 380, 220);
+    versionLabel.setBounds (VersionLabel::boundsIn (getLocalBounds()));
 }

@@ -4,10 +4,13 @@
 #include "stats/QuestionAccuracyGraph.h"
 #include "stats/StreakView.h"
 #include "ui/PageChangeButton.h"
+#include "ui/VersionLabel.h"
 
 #include "ui/Overlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/Picture.h"
 
 #include <functional>
 
@@ -50,7 +53,8 @@ public:
     juce::Label freePlayCaption { {}, "FREE PLAY" };
     juce::Label lessonsValue;
     juce::Label lessonsCaption { {}, "LESSONS" };
-    juce::ImageComponent background;
+    Gui::Picture background;
+    VersionLabel versionLabel;
     XmlPersistenceInterface* persistence;
     QuestionAccuracyGraph accuracyGraph;
     ProgressGraph progressGraph;

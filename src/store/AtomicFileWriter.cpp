@@ -1,5 +1,7 @@
 #include "store/AtomicFileWriter.h"
 
+#include "store/StoredDocument.h"
+
 #if ! JUCE_WINDOWS
  #include <cstdio>
  #include <fcntl.h>
@@ -47,15 +49,20 @@ bool writeWhole (const juce::File& file, const juce::String& text)
 }
 } // namespace
 
-bool replaceWithText (const juce::File& target, const juce::String& text)
+juce::String temporaryName (const juce::File& target)
 {
+    return "." + target.getFileName() + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp";
+}
+
+bool replaceWithText (const juce::File& link, const juce::String& text)
+{
+    // Written through a link (say, into a synced folder), so the link stays and its target changes.
+    const auto target = StoredDocument::resolveLinks (link);
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory())
         return false;
 
-    const auto temp = target.getSiblingFile ("." + target.getFileName() + "."
-                                             + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
-                                             + ".tmp");
+    const auto temp = target.getSiblingFile (temporaryName (target));
 
     if (! writeWhole (temp, text))
     {
@@ -80,7 +87,7 @@ bool replaceWithText (const juce::File& target, const juce::String& text)
     return true;
 }
 
-juce::File moveAside (const juce::File& file)
+juce::File keepAside (const juce::File& file)
 {
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
     auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + ".unreadable-" + stamp + file.getFileExtension());
@@ -88,9 +95,35 @@ juce::File moveAside (const juce::File& file)
     if (aside.exists())
         aside = aside.getNonexistentSibling (true);
 
-    if (file.moveFileTo (aside))
+    const auto source = StoredDocument::resolveLinks (file);
+
+   #if ! JUCE_WINDOWS
+    // A second name for the same bytes: instant, and it needs no free space.
+    if (::link (source.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
+        return aside;
+   #endif
+
+    if (source.copyFileTo (aside))
         return aside;
 
+    aside.deleteFile();
     return {};
+}
+
+int removeLeftoverTemporaryFiles (const juce::File& folder)
+{
+    int removed = 0;
+
+    // ".Levels.xml.1f2e3d4c5b6a7980.tmp", as replaceWithText names them.
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, ".*.tmp"))
+    {
+        const auto name = f.getFileName();
+        const auto hex = name.dropLastCharacters (4).fromLastOccurrenceOf (".", false, false);
+
+        if (hex.isNotEmpty() && hex.containsOnly ("0123456789abcdef") && f.deleteFile())
+            ++removed;
+    }
+
+    return removed;
 }
 } // namespace AtomicFileWriter

@@ -1,5 +1,7 @@
 #include "store/ProgressFileLock.h"
 
+#include <chrono>
+
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <fcntl.h>
@@ -21,12 +23,17 @@ ProgressFileLock::ProgressFileLock (const juce::File& dataFolder, int timeoutMil
     const auto path = dataFolder.getChildFile (lockFileName()).getFullPathName();
     fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
 
+    // flock needs no write access: a lock file left by another account still locks.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
     if (fd < 0)
         return;
 
     // flock belongs to this open file, so it also keeps apart two threads of one process.
-    // Polling with a deadline keeps a hung holder from freezing the caller forever.
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (juce::jmax (0, timeoutMilliseconds));
+    // A monotonic 64-bit clock: the deadline survives a changed wall clock and any uptime.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds (juce::jmax (0, timeoutMilliseconds));
     int pause = 1;
 
     for (;;)
@@ -40,10 +47,11 @@ ProgressFileLock::ProgressFileLock (const juce::File& dataFolder, int timeoutMil
         if (errno != EWOULDBLOCK && errno != EINTR)
             return;
 
-        if (juce::Time::getMillisecondCounter() >= deadline)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
+        if (left <= 0)
             return;
 
-        juce::Thread::sleep (pause);
+        juce::Thread::sleep (static_cast<int> (juce::jmin<decltype (left)> (left, pause)));
         pause = juce::jmin (pause * 2, 20);
     }
    #endif

@@ -9,15 +9,19 @@
     same files at the same time; each read-modify-write holds this lock so no record is lost.
     The lock is a lock file ("Bandwright.lock") in the data folder, which the operating
     system releases when its holder exits, so a crashed process never blocks the others.
-    If the lock cannot be had (an unwritable folder, a holder that hangs for longer than
-    the timeout), the caller goes on without it rather than freezing the user interface.
+    A lock file the user cannot write (made by another account) is opened for reading only,
+    which locks just as well.
+
+    The wait is bounded: isLocked() says whether the lock was had in time, and no caller may
+    write without it. The store waits only a moment on the message thread and keeps what it
+    could not write for later (see XmlPersistenceInterface).
     Not juce::InterProcessLock: it takes process-wide fcntl locks, so two instances in one host
     would both hold it; flock locks belong to the open file.
 */
 class ProgressFileLock
 {
 public:
-    explicit ProgressFileLock (const juce::File& dataFolder, int timeoutMilliseconds = 10000);
+    ProgressFileLock (const juce::File& dataFolder, int timeoutMilliseconds);
     ~ProgressFileLock();
 
     bool isLocked() const noexcept { return locked; }

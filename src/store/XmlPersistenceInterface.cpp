@@ -1,8 +1,10 @@
 #include "store/XmlPersistenceInterface.h"
 
+#include "core/LogManager.h"
+#include "core/XmlReadingRules.h"
 #include "store/AtomicFileWriter.h"
 #include "store/ProgressFileLock.h"
-#include "core/XmlReadingRules.h"
+#include "store/StoredDocument.h"
 #include "store/XmlRecordLog.h"
 
 #include <array>
@@ -58,32 +60,25 @@ InitialLevel initialLevel (int n)
 
 constexpr int numInitialLevels = 45;
 
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+/** The elements among the children: text between them (hand-edited files) is never a record. */
+std::vector<juce::XmlElement*> elementsOf (juce::XmlElement& root)
 {
-    if (! file.existsAsFile())
-        return {};
+    std::vector<juce::XmlElement*> elements;
 
-    return juce::XmlDocument::parse (file);
+    for (auto* child : root.getChildIterator())
+        if (! child->isTextElement())
+            elements.push_back (child);
+
+    return elements;
 }
 
 juce::XmlElement* findLevel (juce::XmlElement& root, int levelNumber)
 {
-    for (auto* child : root.getChildIterator())
+    for (auto* child : elementsOf (root))
         if (XmlReadingRules::readInt (*child, "LevelNumber") == levelNumber)
             return child;
 
     return nullptr;
-}
-
-/** A log's document element (see XmlRecordLog::read), or nullptr without a file. */
-std::unique_ptr<juce::XmlElement> readLog (const juce::File& dataFolder, const juce::File& file, const juce::String& rootTag)
-{
-    if (! file.existsAsFile())
-        return {};
-
-    // Appends write in place, so the writers' lock keeps a read from meeting one half done.
-    ProgressFileLock lock (dataFolder);
-    return XmlRecordLog::read (file, rootTag);
 }
 
 bool writeDocument (const juce::File& file, const juce::XmlElement& root)
@@ -91,6 +86,17 @@ bool writeDocument (const juce::File& file, const juce::XmlElement& root)
     // The default format: XML declaration (UTF-8), CR LF line ends, wrapped at 60 columns.
     return AtomicFileWriter::replaceWithText (file, root.toString());
 }
+
+void log (const juce::String& message)
+{
+    LogManager::getInstance().log (message);
+}
+
+constexpr const char* totalTimeKey = "totaltime";
+
+// How often the changes waiting for the lock try again, and how soon practice time is saved.
+constexpr int retryIntervalMs = 50;
+constexpr int preferencesDelayMs = 3000;
 } // namespace
 
 //==============================================================================
@@ -109,7 +115,29 @@ XmlPersistenceInterface::XmlPersistenceInterface (const juce::File& dataFolder)
 {
 }
 
-XmlPersistenceInterface::~XmlPersistenceInterface() = default;
+XmlPersistenceInterface::~XmlPersistenceInterface()
+{
+    stopTimer();
+
+    // The last try: a quitting process waits a little longer than the message thread would.
+    if (getNumWaitingChanges() > 0 && ! writeWaitingChanges (lastTryWaitMs))
+    {
+        const juce::ScopedLock sl (waitingLock);
+        for (const auto& change : waiting)
+            log ("Quitting without the progress lock; not written: " + change.description);
+        waiting.clear();
+    }
+
+    if (preferencesAttached)
+    {
+        if (auto* settings = properties.getUserSettings())
+            settings->removeChangeListener (this);
+
+        bool otherThanTime = false;
+        if (hasUnsavedPreferences (otherThanTime) && ! savePreferences (lastTryWaitMs))
+            log ("Quitting without saving the preferences");
+    }
+}
 
 juce::File XmlPersistenceInterface::getDefaultDataFolder()
 {
@@ -120,6 +148,12 @@ juce::File XmlPersistenceInterface::getDataFolder() const { return levelsFile.ge
 juce::File XmlPersistenceInterface::getLevelsFile() const { return levelsFile; }
 juce::File XmlPersistenceInterface::getSessionsFile() const { return sessionsFile; }
 juce::File XmlPersistenceInterface::getQuestionsFile() const { return questionsFile; }
+
+void XmlPersistenceInterface::setLockWaits (int momentMilliseconds, int lastTryMilliseconds)
+{
+    momentWaitMs = momentMilliseconds;
+    lastTryWaitMs = lastTryMilliseconds;
+}
 
 //==============================================================================
 void XmlPersistenceInterface::initProperties()
@@ -133,8 +167,10 @@ void XmlPersistenceInterface::initProperties()
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
+    // The library's own save writes this process's whole copy, erasing what another instance
+    // saved meanwhile: it never writes, savePreferences does (merged, under the lock).
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.processLock = nullptr;
 
@@ -144,7 +180,43 @@ void XmlPersistenceInterface::initProperties()
     if (current.applicationName == options.applicationName && current.folderName == options.folderName)
         return;
 
+    // Other options (a new home folder) close the open file: what it still holds is saved first.
+    bool otherThanTime = false;
+    if (hasUnsavedPreferences (otherThanTime))
+        savePreferences (momentWaitMs);
+
+    if (auto* settings = preferencesAttached ? properties.getUserSettings() : nullptr)
+        settings->removeChangeListener (this);
+
+    preferencesAttached = false;
+
+    // The library reads the file itself, with a parser that never returns on some damaged text
+    // and steps past the end of some bytes that are not UTF-8: such a file is kept aside, and
+    // the preferences start afresh.
+    const auto file = options.getDefaultFile();
+    juce::MemoryBlock bytes;
+    if (file.existsAsFile() && file.loadFileAsData (bytes)
+        && (! XmlReadingRules::isStrictUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
+            || XmlReadingRules::wouldHangTheParser (XmlReadingRules::textFromBytes (bytes.getData(), bytes.getSize()))))
+    {
+        if (AtomicFileWriter::keepAside (file) != juce::File())
+            file.deleteFile();
+    }
+
     properties.setStorageParameters (options);
+    attachPreferences();
+}
+
+void XmlPersistenceInterface::attachPreferences()
+{
+    auto* settings = properties.getUserSettings();
+    if (settings == nullptr)
+        return;
+
+    const juce::ScopedLock sl (settings->getLock());
+    savedPreferences = settings->getAllProperties();
+    settings->addChangeListener (this);
+    preferencesAttached = true;
 }
 
 void XmlPersistenceInterface::addToTotalTime (int)
@@ -153,7 +225,318 @@ void XmlPersistenceInterface::addToTotalTime (int)
         initProperties();
 
     if (auto* settings = properties.getUserSettings())
-        settings->setValue ("totaltime", settings->getIntValue ("totaltime", 0) + 5);
+        settings->setValue (totalTimeKey, settings->getIntValue (totalTimeKey, 0) + 5);
+}
+
+bool XmlPersistenceInterface::hasUnsavedPreferences (bool& otherThanTime)
+{
+    otherThanTime = false;
+    auto* settings = properties.getUserSettings();
+    if (! preferencesAttached || settings == nullptr)
+        return false;
+
+    const juce::ScopedLock sl (settings->getLock());
+    const auto& now = settings->getAllProperties();
+    bool changed = false;
+
+    for (const auto& key : now.getAllKeys())
+    {
+        if (! savedPreferences.containsKey (key) || savedPreferences[key] != now[key])
+        {
+            changed = true;
+            otherThanTime = otherThanTime || key != totalTimeKey;
+        }
+    }
+
+    for (const auto& key : savedPreferences.getAllKeys())
+    {
+        if (! now.containsKey (key))
+        {
+            changed = true;
+            otherThanTime = true;
+        }
+    }
+
+    return changed;
+}
+
+bool XmlPersistenceInterface::savePreferences (int lockWaitMilliseconds)
+{
+    if (properties.getStorageParameters().applicationName.isEmpty())
+        initProperties();
+
+    auto* settings = properties.getUserSettings();
+    if (settings == nullptr || ! preferencesAttached)
+        return false;
+
+    const auto file = settings->getFile();
+    ProgressFileLock lock (getDataFolder(), lockWaitMilliseconds);
+    if (! lock.isLocked())
+        return false;
+
+    AtomicFileWriter::removeLeftoverTemporaryFiles (file.getParentDirectory());
+
+    // What others saved since this process last read the file.
+    juce::StringPairArray merged (false); // keys are case-sensitive
+    if (file.existsAsFile())
+    {
+        juce::MemoryBlock bytes;
+        if (! StoredDocument::readBytes (file, bytes))
+            return false; // never written over unseen
+
+        auto options = properties.getStorageParameters();
+        options.doNotSave = true;
+        juce::PropertiesFile onDisk (file, options);
+        merged = onDisk.getAllProperties();
+    }
+
+    const juce::ScopedLock sl (settings->getLock());
+    const auto now = settings->getAllProperties();
+
+    for (const auto& key : now.getAllKeys())
+    {
+        const auto value = now[key];
+        const bool isNew = ! savedPreferences.containsKey (key);
+
+        if (! isNew && savedPreferences[key] == value)
+            continue;
+
+        if (key == totalTimeKey)
+        {
+            // This process's unsaved seconds, added to what the file holds now.
+            const auto added = static_cast<juce::int64> (XmlReadingRules::parseInt (value))
+                             - (isNew ? 0 : XmlReadingRules::parseInt (savedPreferences[key]));
+            const auto total = juce::jlimit<juce::int64> (0, std::numeric_limits<int>::max(),
+                                                          XmlReadingRules::parseInt (merged[key]) + added);
+            merged.set (key, juce::String (total));
+        }
+        else
+        {
+            merged.set (key, value);
+        }
+    }
+
+    for (const auto& key : savedPreferences.getAllKeys())
+        if (! now.containsKey (key))
+            merged.remove (juce::StringRef (key));
+
+    // The library's XML properties format, written whole and atomically.
+    juce::XmlElement document ("PROPERTIES");
+    for (int i = 0; i < merged.size(); ++i)
+    {
+        auto* e = document.createNewChildElement ("VALUE");
+        e->setAttribute ("name", merged.getAllKeys()[i]);
+
+        if (auto value = juce::parseXML (merged.getAllValues()[i]))
+            e->addChildElement (value.release());
+        else
+            e->setAttribute ("val", merged.getAllValues()[i]);
+    }
+
+    if (! AtomicFileWriter::replaceWithText (file, document.toString()))
+    {
+        log ("Could not save the preferences in " + file.getFullPathName());
+        return false;
+    }
+
+    // Written directly, so the change does not count as a new one of this process.
+    settings->getAllProperties() = merged;
+    settings->setNeedsToBeSaved (false);
+    savedPreferences = merged;
+    return true;
+}
+
+void XmlPersistenceInterface::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    bool otherThanTime = false;
+    if (! hasUnsavedPreferences (otherThanTime))
+        return;
+
+    // A choice the user made is saved at once; practice time a moment later, in one write.
+    if (otherThanTime && savePreferences (momentWaitMs))
+        return;
+
+    if (! isTimerRunning())
+        startTimer (otherThanTime ? retryIntervalMs : preferencesDelayMs);
+}
+
+void XmlPersistenceInterface::timerCallback()
+{
+    // Retries only try the lock, never wait for it: the window stays responsive however long
+    // another process holds it.
+    const bool written = writeWaitingChanges (0);
+
+    bool otherThanTime = false;
+    const bool saved = ! hasUnsavedPreferences (otherThanTime) || savePreferences (0);
+
+    if (written && saved)
+        stopTimer();
+    else if (getTimerInterval() != retryIntervalMs)
+        startTimer (retryIntervalMs);
+}
+
+//==============================================================================
+bool XmlPersistenceInterface::write (Change change)
+{
+    {
+        const juce::ScopedLock sl (waitingLock);
+
+        // Behind whatever already waits, so the file gets the changes in the order they were made.
+        if (! waiting.empty())
+        {
+            waiting.push_back (std::move (change));
+            if (writeWaitingChanges (momentWaitMs))
+                return lastWriteSucceeded;
+
+            waitForLock();
+            return true;
+        }
+    }
+
+    ProgressFileLock lock (getDataFolder(), momentWaitMs);
+    if (lock.isLocked())
+        return writeNow (change);
+
+    const juce::ScopedLock sl (waitingLock);
+    waiting.push_back (std::move (change));
+    waitForLock();
+    return true;
+}
+
+void XmlPersistenceInterface::waitForLock()
+{
+    // Retried on the message thread; with no message loop (a tool), the next change or the
+    // object's end tries again.
+    if (! waiting.empty() && juce::MessageManager::getInstanceWithoutCreating() != nullptr
+        && (! isTimerRunning() || getTimerInterval() > retryIntervalMs))
+        startTimer (retryIntervalMs);
+}
+
+bool XmlPersistenceInterface::writeWaitingChanges (int lockWaitMilliseconds)
+{
+    const juce::ScopedLock sl (waitingLock);
+    if (waiting.empty())
+        return true;
+
+    ProgressFileLock lock (getDataFolder(), lockWaitMilliseconds);
+    if (! lock.isLocked())
+        return false;
+
+    while (! waiting.empty())
+    {
+        lastWriteSucceeded = writeNow (waiting.front());
+        waiting.pop_front();
+    }
+
+    return true;
+}
+
+int XmlPersistenceInterface::getNumWaitingChanges() const
+{
+    const juce::ScopedLock sl (waitingLock);
+    return static_cast<int> (waiting.size());
+}
+
+bool XmlPersistenceInterface::writeNow (Change& change)
+{
+    if (change.record == nullptr)
+        return writeLevels (change);
+
+    if (XmlRecordLog::append (change.file, change.rootTag, *change.record))
+        return true;
+
+    log ("Could not write " + change.description + " to " + change.file.getFullPathName());
+    return false;
+}
+
+bool XmlPersistenceInterface::writeLevels (Change& change)
+{
+    auto loaded = StoredDocument::load (levelsFile);
+    using Status = StoredDocument::Status;
+
+    if (change.createsLevels)
+    {
+        AtomicFileWriter::removeLeftoverTemporaryFiles (getDataFolder());
+
+        // An existing, readable file holds the user's journey: never replace it. One that
+        // cannot be opened or read now may be fine: it is not judged by a failed read.
+        if (loaded.status == Status::parsed)
+            return true;
+
+        if (loaded.status == Status::readError)
+        {
+            log ("Could not read " + levelsFile.getFullPathName() + "; left as it is");
+            return false;
+        }
+
+        // An unreadable one is kept aside, and the journey starts again rather than staying empty.
+        juce::File aside;
+        if (loaded.status == Status::unreadable && levelsFile.getSize() > 0)
+        {
+            aside = AtomicFileWriter::keepAside (levelsFile);
+            if (aside == juce::File())
+            {
+                log ("Could not keep the unreadable " + levelsFile.getFullPathName() + " aside; left as it is");
+                return false;
+            }
+        }
+
+        if (! writeDocument (levelsFile, *createOriginalLevels()))
+        {
+            aside.deleteFile();
+            log ("Could not write the initial journey to " + levelsFile.getFullPathName());
+            return false;
+        }
+
+        if (aside != juce::File())
+            log ("The levels file could not be read; kept as " + aside.getFileName() + ", the journey starts again");
+
+        return true;
+    }
+
+    if (loaded.status == Status::missing)
+        return false; // no journey: nothing to change
+
+    if (loaded.status != Status::parsed)
+    {
+        log ("Could not " + change.description + ": " + levelsFile.getFullPathName() + " could not be read");
+        return false;
+    }
+
+    if (loaded.hasUnknownEncoding)
+    {
+        log ("Could not " + change.description + ": " + levelsFile.getFullPathName() + " is in an encoding this version cannot write");
+        return false;
+    }
+
+    const auto before = loaded.root->toString();
+    change.levelChange (*loaded.root);
+    if (loaded.root->toString() == before && ! loaded.hasHiddenElements)
+        return true; // nothing to change (an unknown level, a lower score)
+
+    // Parts the library's reader skipped (hand edits) stay readable beside the rewritten file.
+    juce::File aside;
+    if (loaded.hasHiddenElements)
+    {
+        aside = AtomicFileWriter::keepAside (levelsFile);
+        if (aside == juce::File())
+        {
+            log ("Could not " + change.description + ": could not keep the old levels file aside");
+            return false;
+        }
+    }
+
+    if (! writeDocument (levelsFile, *loaded.root))
+    {
+        aside.deleteFile();
+        log ("Could not " + change.description + " in " + levelsFile.getFullPathName());
+        return false;
+    }
+
+    if (aside != juce::File())
+        log ("The levels file held elements it could not read; kept as " + aside.getFileName());
+
+    return true;
 }
 
 //==============================================================================
@@ -181,22 +564,13 @@ std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::createOriginalLevels(
     return root;
 }
 
-void XmlPersistenceInterface::createOriginalXMLLevelsFile()
+bool XmlPersistenceInterface::createOriginalXMLLevelsFile()
 {
-    ProgressFileLock lock (getDataFolder());
-
-    if (levelsFile.existsAsFile())
-    {
-        // An existing, readable file holds the user's journey: never replace it.
-        if (parseFile (levelsFile) != nullptr)
-            return;
-
-        // An unreadable one is kept aside, and the journey starts again rather than staying empty.
-        if (levelsFile.getSize() > 0 && AtomicFileWriter::moveAside (levelsFile) == juce::File())
-            return;
-    }
-
-    writeDocument (levelsFile, *createOriginalLevels());
+    Change change;
+    change.file = levelsFile;
+    change.createsLevels = true;
+    change.description = "the initial journey";
+    return write (std::move (change));
 }
 
 GainSetting XmlPersistenceInterface::stringToGainSetting (const juce::String& key)
@@ -228,60 +602,94 @@ QSetting XmlPersistenceInterface::stringToQSetting (const juce::String& key)
     return QuizOneTwo;
 }
 
-template <typename Modify>
-void XmlPersistenceInterface::modifyLevel (int levelNumber, Modify&& modify)
+bool XmlPersistenceInterface::changeLevels (const juce::String& description, std::function<void (juce::XmlElement&)> change)
 {
-    // A missing file means no journey yet: nothing is written (not even the lock file).
-    if (! levelsFile.existsAsFile())
-        return;
+    // A missing file means no journey yet: nothing is written (not even the lock file),
+    // unless the initial journey itself is still waiting to be written.
+    bool journeyWaiting = false;
+    {
+        const juce::ScopedLock sl (waitingLock);
+        for (const auto& c : waiting)
+            journeyWaiting = journeyWaiting || c.createsLevels;
+    }
 
-    ProgressFileLock lock (getDataFolder());
+    if (! levelsFile.existsAsFile() && ! journeyWaiting)
+        return false;
 
-    auto root = parseFile (levelsFile);
-    if (root == nullptr)
-        return; // unreadable: left untouched; the next start-up keeps it aside and starts again
-
-    if (auto* level = findLevel (*root, levelNumber))
-        modify (*level);
-
-    writeDocument (levelsFile, *root);
+    Change c;
+    c.file = levelsFile;
+    c.description = description;
+    c.levelChange = std::move (change);
+    return write (std::move (c));
 }
 
-void XmlPersistenceInterface::updateBestScoreIfNeeded (int levelNumber, int score)
+bool XmlPersistenceInterface::modifyLevel (int levelNumber, const juce::String& description,
+                                           std::function<void (juce::XmlElement&)> modify)
 {
-    modifyLevel (levelNumber, [score] (juce::XmlElement& level)
+    return changeLevels (description + " level " + juce::String (levelNumber),
+                         [levelNumber, modify = std::move (modify)] (juce::XmlElement& root)
+    {
+        if (auto* level = findLevel (root, levelNumber))
+            modify (*level);
+    });
+}
+
+bool XmlPersistenceInterface::updateBestScoreIfNeeded (int levelNumber, int score)
+{
+    return modifyLevel (levelNumber, "raise the best score of", [score] (juce::XmlElement& level)
     {
         if (XmlReadingRules::readInt (level, "BestScore") < score)
             level.setAttribute ("BestScore", score);
     });
 }
 
-void XmlPersistenceInterface::updateLevelAsWon (int levelNumber)
+bool XmlPersistenceInterface::updateLevelAsWon (int levelNumber)
 {
-    int extraLevel = 0;
-
-    modifyLevel (levelNumber, [&extraLevel] (juce::XmlElement& level)
+    // Completed and the extra level unlocked in one write, so neither can stick without the other.
+    return changeLevels ("mark as won level " + juce::String (levelNumber), [levelNumber] (juce::XmlElement& root)
     {
-        level.setAttribute ("IsCompleted", "1");
-        extraLevel = XmlReadingRules::readInt (level, "ExtraLevelUnlock");
-    });
+        auto* level = findLevel (root, levelNumber);
+        if (level == nullptr)
+            return;
 
-    // Outside the first write's lock: unlockLevel takes its own.
-    if (extraLevel > 0)
-        unlockLevel (extraLevel);
+        level->setAttribute ("IsCompleted", "1");
+
+        const auto extraLevel = XmlReadingRules::readInt (*level, "ExtraLevelUnlock");
+        if (extraLevel > 0)
+            if (auto* extra = findLevel (root, extraLevel))
+                extra->setAttribute ("IsUnlocked", "1");
+    });
 }
 
-void XmlPersistenceInterface::unlockLevel (int levelNumber)
+bool XmlPersistenceInterface::unlockLevel (int levelNumber)
 {
-    modifyLevel (levelNumber, [] (juce::XmlElement& level) { level.setAttribute ("IsUnlocked", "1"); });
+    return modifyLevel (levelNumber, "unlock", [] (juce::XmlElement& level) { level.setAttribute ("IsUnlocked", "1"); });
+}
+
+std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::readLevels()
+{
+    auto loaded = StoredDocument::load (levelsFile);
+    auto root = std::move (loaded.root);
+
+    // The changes still waiting for the lock, as they will be written.
+    const juce::ScopedLock sl (waitingLock);
+    for (const auto& change : waiting)
+    {
+        if (change.createsLevels && root == nullptr && loaded.status != StoredDocument::Status::readError)
+            root = createOriginalLevels();
+        else if (change.levelChange != nullptr && root != nullptr)
+            change.levelChange (*root);
+    }
+
+    return root;
 }
 
 std::vector<LevelAttributes> XmlPersistenceInterface::getLevels()
 {
     std::vector<LevelAttributes> levels;
 
-    if (auto root = parseFile (levelsFile))
-        for (auto* child : root->getChildIterator())
+    if (auto root = readLevels())
+        for (auto* child : elementsOf (*root))
             levels.push_back (LevelAttributes::fromXml (*child));
 
     return levels;
@@ -289,7 +697,7 @@ std::vector<LevelAttributes> XmlPersistenceInterface::getLevels()
 
 std::optional<LevelAttributes> XmlPersistenceInterface::getLevel (int levelNumber)
 {
-    if (auto root = parseFile (levelsFile))
+    if (auto root = readLevels())
         if (auto* level = findLevel (*root, levelNumber))
             return LevelAttributes::fromXml (*level);
 
@@ -300,8 +708,8 @@ int XmlPersistenceInterface::getCurrentLevel()
 {
     int current = 0;
 
-    if (auto root = parseFile (levelsFile))
-        for (auto* child : root->getChildIterator())
+    if (auto root = readLevels())
+        for (auto* child : elementsOf (*root))
             if (XmlReadingRules::readBool (*child, "IsUnlocked"))
                 current = juce::jmax (current, XmlReadingRules::readInt (*child, "LevelNumber"));
 
@@ -329,36 +737,69 @@ std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::createQuestionElement
     e->setAttribute ("CorrectQ", question.correctQ);
     e->setAttribute ("UserQ", question.userQ);
     e->setAttribute ("FreqLevel", question.freqLevel);
+    // Only when on, so a record without it reads exactly as every earlier version wrote it.
+    if (question.levelMatch)
+        e->setAttribute ("LevelMatch", 1);
     return e;
 }
 
 bool XmlPersistenceInterface::appendSession (const Utils::SessionData& session)
 {
-    return appendRecord (sessionsFile, "Sessions", *createSessionElement (session));
+    Change change;
+    change.file = sessionsFile;
+    change.rootTag = "Sessions";
+    change.record = createSessionElement (session);
+    change.description = "a session (" + change.record->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) + ")";
+    return write (std::move (change));
 }
 
 bool XmlPersistenceInterface::appendQuestion (const Utils::QuestionData& question)
 {
-    return appendRecord (questionsFile, "Questions", *createQuestionElement (question));
+    Change change;
+    change.file = questionsFile;
+    change.rootTag = "Questions";
+    change.record = createQuestionElement (question);
+    change.description = "an answer (" + change.record->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) + ")";
+    return write (std::move (change));
 }
 
-bool XmlPersistenceInterface::appendRecord (const juce::File& file, const juce::String& rootTag, const juce::XmlElement& record)
+std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::readLogWithWaiting (const juce::File& file, const juce::String& rootTag)
 {
-    // Held from the read to the write, so a record appended meanwhile by another
-    // process is part of what this one reads, and not overwritten.
-    ProgressFileLock lock (getDataFolder());
-    return XmlRecordLog::append (file, rootTag, record);
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (file.existsAsFile())
+    {
+        // Appends write in place, so the writers' lock keeps a read from meeting one half done.
+        // Without it after a moment (a stalled holder) the file is read all the same: a half
+        // written record is then left out, as for a torn file.
+        ProgressFileLock lock (getDataFolder(), momentWaitMs);
+        root = XmlRecordLog::read (file, rootTag);
+    }
+
+    const juce::ScopedLock sl (waitingLock);
+    for (const auto& change : waiting)
+    {
+        if (change.record == nullptr || change.file != file)
+            continue;
+
+        if (root == nullptr)
+            root = std::make_unique<juce::XmlElement> (rootTag);
+
+        root->addChildElement (new juce::XmlElement (*change.record));
+    }
+
+    return root;
 }
 
 std::vector<Utils::SessionData> XmlPersistenceInterface::getSessions()
 {
     std::vector<Utils::SessionData> sessions;
 
-    auto root = readLog (getDataFolder(), sessionsFile, "Sessions");
+    auto root = readLogWithWaiting (sessionsFile, "Sessions");
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Sessions"))
         return sessions;
 
-    for (auto* child : root->getChildIterator())
+    for (auto* child : elementsOf (*root))
         sessions.push_back ({ XmlReadingRules::readInt (*child, "JourneyLevel"),
                               XmlReadingRules::readText (*child, "DatePlayed"),
                               XmlReadingRules::readInt (*child, "TimePlayedSeconds") });
@@ -368,16 +809,16 @@ std::vector<Utils::SessionData> XmlPersistenceInterface::getSessions()
 
 int XmlPersistenceInterface::getLessonsTime()
 {
-    if (! sessionsFile.exists())
+    auto root = readLogWithWaiting (sessionsFile, "Sessions");
+    if (root == nullptr && ! sessionsFile.exists())
         return -1;
 
-    auto root = readLog (getDataFolder(), sessionsFile, "Sessions");
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Sessions"))
         return 0;
 
     juce::int64 total = 0;
 
-    for (auto* child : root->getChildIterator())
+    for (auto* child : elementsOf (*root))
         if (child->hasAttribute ("JourneyLevel") && XmlReadingRules::readInt (*child, "JourneyLevel") >= 0)
             total += XmlReadingRules::readInt (*child, "TimePlayedSeconds");
 
@@ -388,20 +829,21 @@ std::vector<Utils::QuestionData> XmlPersistenceInterface::getQuestions()
 {
     std::vector<Utils::QuestionData> questions;
 
-    auto root = readLog (getDataFolder(), questionsFile, "Questions");
+    auto root = readLogWithWaiting (questionsFile, "Questions");
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Questions"))
         return questions;
 
     using namespace XmlReadingRules;
 
-    for (auto* child : root->getChildIterator())
+    for (auto* child : elementsOf (*root))
         questions.push_back ({ readInt (*child, "CorrectFreq"),
                                readInt (*child, "UserFreq"),
                                static_cast<float> (readDouble (*child, "CorrectGain")),
                                static_cast<float> (readDouble (*child, "UserGain")),
                                readInt (*child, "CorrectQ"),
                                readInt (*child, "UserQ"),
-                               readInt (*child, "FreqLevel") });
+                               readInt (*child, "FreqLevel"),
+                               readInt (*child, "LevelMatch") != 0 });
 
     return questions;
 }

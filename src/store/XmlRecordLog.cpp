@@ -1,7 +1,10 @@
 #include "store/XmlRecordLog.h"
 
 #include "store/AtomicFileWriter.h"
+#include "store/StoredDocument.h"
+#include "core/XmlReadingRules.h"
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -46,7 +49,7 @@ struct Layout
 /** The bytes as text; empty when they are not UTF-8. */
 juce::String textOf (std::string_view utf8)
 {
-    if (! juce::CharPointer_UTF8::isValidString (utf8.data(), static_cast<int> (utf8.size())))
+    if (! XmlReadingRules::isStrictUtf8 (utf8.data(), utf8.size()))
         return {};
 
     return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
@@ -58,6 +61,33 @@ bool readAt (juce::FileInputStream& in, juce::int64 position, juce::int64 numByt
     return in.setPosition (position) && in.read (bytes.data(), static_cast<int> (numBytes)) == static_cast<int> (numBytes);
 }
 
+/** Where the first "</" of the stream starts, looking no further than the given position (which
+    is returned when none comes before it); std::nullopt when the stream could not be read. */
+std::optional<juce::int64> findFirstClosingTag (juce::FileInputStream& in, juce::int64 end)
+{
+    // In pieces, so a long history costs a scan, not a copy of the file in memory.
+    constexpr juce::int64 pieceSize = 1 << 16;
+    std::string piece;
+    char previous = 0;
+
+    for (juce::int64 at = 0; at < end; at += pieceSize)
+    {
+        if (! readAt (in, at, juce::jmin (pieceSize, end - at), piece))
+            return std::nullopt;
+
+        if (previous == '<' && piece.front() == '/')
+            return at - 1;
+
+        const auto found = piece.find ("</");
+        if (found != std::string::npos)
+            return at + static_cast<juce::int64> (found);
+
+        previous = piece.back();
+    }
+
+    return end;
+}
+
 /** True when the end of the file (from the last record's indentation on) is exactly what this
     writer makes: one complete empty element, the closing tag of that root, nothing after. */
 bool endsAsWritten (const juce::String& rootTag, const std::string& lastRecordAndClosingTag, size_t closingTagSize)
@@ -66,32 +96,29 @@ bool endsAsWritten (const juce::String& rootTag, const std::string& lastRecordAn
         return false;
 
     const auto elementEnd = lastRecordAndClosingTag.size() - newLine().size() - closingTagSize;
-    auto element = juce::XmlDocument::parse (textOf (std::string_view (lastRecordAndClosingTag).substr (0, elementEnd)));
+    auto element = XmlReadingRules::parse (textOf (std::string_view (lastRecordAndClosingTag).substr (0, elementEnd)));
 
     return element != nullptr && element->getFirstChildElement() == nullptr
            && Layout (rootTag, *element).appended == lastRecordAndClosingTag;
 }
 
-/** Every complete record of a file whose end was cut off while a record was being appended:
+/** Every complete record of a log whose end was cut off while a record was being appended:
     the text up to the end of the last complete element, closed again. */
-std::unique_ptr<juce::XmlElement> completeRecordsOf (const juce::File& file, const juce::String& rootTag)
+std::unique_ptr<juce::XmlElement> completeRecordsOf (const juce::String& text, const juce::String& rootTag)
 {
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
+    const auto elementEnd = juce::String ("/>") + juce::String (newLine());
+    const auto found = text.lastIndexOf (elementEnd);
+    if (found < 0)
         return {};
 
-    const std::string_view bytes (static_cast<const char*> (data.getData()), data.getSize());
-    const auto elementEnd = std::string ("/>").append (newLine());
-    const auto found = bytes.rfind (elementEnd);
-    if (found == std::string_view::npos)
+    const auto complete = text.substring (0, found + elementEnd.length());
+    if (XmlReadingRules::wouldHangTheParser (complete))
         return {};
-
-    const auto text = textOf (bytes.substr (0, found + elementEnd.size()));
-    const auto outer = juce::XmlDocument (text).getDocumentElement (true);
+    const auto outer = juce::XmlDocument (complete).getDocumentElement (true);
     if (outer == nullptr || ! outer->getTagName().equalsIgnoreCase (rootTag))
         return {};
 
-    auto root = juce::XmlDocument::parse (text + tag ("</", outer->getTagName()));
+    auto root = XmlReadingRules::parse (complete + tag ("</", outer->getTagName()));
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
         return {};
 
@@ -123,9 +150,12 @@ std::optional<bool> appendInPlace (const juce::File& file, const juce::String& r
     {
         juce::FileInputStream in (file);
         if (in.failedToOpen())
-            return std::nullopt;
+            return false; // not a judgement on its content (say, no free file handle): change nothing
 
         const auto size = in.getTotalLength();
+        if (size >= std::numeric_limits<int>::max())
+            return false; // larger than any reader here can hold: never judged, never changed
+
         const auto headSize = static_cast<juce::int64> (layout.head.size());
         const auto tailSize = juce::jmin (size, maxTailBytes);
         std::string head, tail;
@@ -144,6 +174,16 @@ std::optional<bool> appendInPlace (const juce::File& file, const juce::String& r
             return std::nullopt;
 
         closingTagAt = size - static_cast<juce::int64> (closingTag.size());
+
+        // The library's reader ends an element at any "</": a stray closing tag earlier (or a
+        // second document joined on) would hide whatever is appended here, so only a file whose
+        // one "</" is its closing tag is written in place.
+        const auto firstClosing = findFirstClosingTag (in, closingTagAt);
+        if (! firstClosing.has_value())
+            return false;
+
+        if (*firstClosing != closingTagAt)
+            return std::nullopt;
     }
 
     juce::FileOutputStream out (file, 0); // unbuffered: a short write is reported by write() itself
@@ -165,30 +205,51 @@ std::optional<bool> appendInPlace (const juce::File& file, const juce::String& r
 bool appendByRewriting (const juce::File& file, const juce::String& rootTag, const juce::XmlElement& record)
 {
     auto root = std::make_unique<juce::XmlElement> (rootTag);
+    auto loaded = StoredDocument::load (file);
+    bool keepOldBytes = false;
 
-    if (file.existsAsFile())
+    switch (loaded.status)
     {
-        auto existing = juce::XmlDocument::parse (file);
+        case StoredDocument::Status::missing:
+            break;
 
-        if (existing != nullptr && existing->getTagName().equalsIgnoreCase (rootTag))
-        {
-            root = std::move (existing);
-        }
-        else
-        {
-            auto recovered = existing == nullptr ? completeRecordsOf (file, rootTag) : nullptr;
+        case StoredDocument::Status::readError:
+            return false; // the history may be fine: never judge it by a failed read
 
-            // The old history could not be kept safe, so it is not overwritten either.
-            if (file.getSize() > 0 && AtomicFileWriter::moveAside (file) == juce::File())
-                return false;
-
-            if (recovered != nullptr)
+        case StoredDocument::Status::unreadable:
+            if (auto recovered = completeRecordsOf (loaded.text, rootTag))
                 root = std::move (recovered);
+            keepOldBytes = file.getSize() > 0;
+            break;
+
+        case StoredDocument::Status::parsed:
+        {
+            // Another document, or one whose tree lacks what its text holds (see
+            // hasHiddenElements): the old bytes stay readable in the copy aside.
+            const bool isLog = loaded.root->getTagName().equalsIgnoreCase (rootTag);
+            keepOldBytes = ! isLog || loaded.hasHiddenElements || loaded.hasUnknownEncoding;
+            if (isLog)
+                root = std::move (loaded.root);
+            break;
         }
     }
 
+    juce::File aside;
+    if (keepOldBytes)
+    {
+        // The old history could not be kept safe, so it is not overwritten either.
+        aside = AtomicFileWriter::keepAside (file);
+        if (aside == juce::File())
+            return false;
+    }
+
     root->addChildElement (new juce::XmlElement (record));
-    return AtomicFileWriter::replaceWithText (file, root->toString());
+    if (AtomicFileWriter::replaceWithText (file, root->toString()))
+        return true;
+
+    // The original is still in place, so the copy aside would only be a duplicate.
+    aside.deleteFile();
+    return false;
 }
 
 bool append (const juce::File& file, const juce::String& rootTag, const juce::XmlElement& record)
@@ -201,12 +262,14 @@ bool append (const juce::File& file, const juce::String& rootTag, const juce::Xm
 
 std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& rootTag)
 {
-    if (! file.existsAsFile())
-        return {};
+    auto loaded = StoredDocument::load (file);
 
-    if (auto root = juce::XmlDocument::parse (file))
-        return root;
+    if (loaded.status == StoredDocument::Status::parsed)
+        return std::move (loaded.root);
 
-    return completeRecordsOf (file, rootTag);
+    if (loaded.status == StoredDocument::Status::unreadable)
+        return completeRecordsOf (loaded.text, rootTag);
+
+    return {};
 }
 } // namespace XmlRecordLog

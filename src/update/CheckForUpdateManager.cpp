@@ -1,6 +1,9 @@
 #include "update/CheckForUpdateManager.h"
 
 #include "ui/Palette.h"
+#include "update/VersionReply.h"
+
+#include <string>
 
 #ifndef BANDWRIGHT_UPDATE_SERVICE
  #define BANDWRIGHT_UPDATE_SERVICE ""
@@ -9,72 +12,6 @@
 namespace
 {
 constexpr int linkWidth = 60;
-
-/** Deeper replies are refused before parsing: the parser recurses once per level. */
-constexpr int maxJsonNesting = 32;
-
-bool isNestedTooDeep (const juce::String& text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxJsonNesting)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return false;
-}
-
-juce::StringArray splitComponents (const juce::String& version)
-{
-    juce::StringArray parts;
-    int start = 0;
-    for (;;)
-    {
-        const auto dot = version.indexOfChar (start, '.');
-        parts.add (version.substring (start, dot < 0 ? version.length() : dot));
-        if (dot < 0)
-            return parts;
-        start = dot + 1;
-    }
-}
-
-/** A component's leading digits without leading zeros: "0" and "" both read as empty, i.e. 0.
-    Kept as text so that any number of digits compares exactly. */
-juce::String leadingNumber (const juce::String& component)
-{
-    int end = 0;
-    while (end < component.length() && juce::CharacterFunctions::isDigit (component[end]))
-        ++end;
-    int start = 0;
-    while (start < end && component[start] == '0')
-        ++start;
-    return component.substring (start, end);
-}
-
-int compareNumbers (const juce::String& a, const juce::String& b)
-{
-    if (a.length() != b.length())
-        return a.length() < b.length() ? -1 : 1;
-    return a.compare (b);
-}
 
 constexpr const char* hostCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-";
 constexpr const char* pathCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-/_~";
@@ -104,7 +41,8 @@ public:
 
     void run() override
     {
-        const auto newer = isNewerVersion (JucePlugin_VersionString, remoteVersionFromReply (fetchReply()));
+        const auto reply = fetchReply();
+        const auto newer = VersionReply::isNewerVersion (JucePlugin_VersionString, VersionReply::newVersion (reply));
         if (! threadShouldExit())
             deliver (newer);
     }
@@ -119,7 +57,8 @@ public:
     }
 
 private:
-    juce::String fetchReply()
+    /** The reply's bytes as received: they are checked as text before anything reads them as text. */
+    std::string fetchReply()
     {
         juce::WebInputStream web (url, false);
         web.withConnectionTimeout (timeoutMs).withNumRedirectsToFollow (0);
@@ -137,12 +76,12 @@ private:
         return reply;
     }
 
-    juce::String readLimited (juce::WebInputStream& web)
+    std::string readLimited (juce::WebInputStream& web)
     {
         if (! web.connect (nullptr) || web.getStatusCode() != 200)
             return {};
 
-        juce::MemoryBlock data;
+        std::string data;
         char buffer[2048];
         while (! threadShouldExit())
         {
@@ -150,13 +89,13 @@ private:
             if (n <= 0)
                 break;
             data.append (buffer, static_cast<size_t> (n));
-            if (data.getSize() > static_cast<size_t> (maxReplyBytes))
+            if (data.size() > static_cast<size_t> (VersionReply::maxReplyBytes))
                 return {};
         }
 
         if (threadShouldExit() || web.isError())
             return {};
-        return juce::String::fromUTF8 (static_cast<const char*> (data.getData()), static_cast<int> (data.getSize()));
+        return data;
     }
 
     const juce::URL url;
@@ -337,43 +276,4 @@ juce::URL CheckForUpdateManager::versionQueryUrl (const juce::String& address)
 juce::URL CheckForUpdateManager::downloadPageUrl (const juce::String& address)
 {
     return juce::URL (withoutTrailingSlashes (address) + "/latest-download");
-}
-
-juce::String CheckForUpdateManager::remoteVersionFromReply (const juce::String& reply)
-{
-    if (reply.getNumBytesAsUTF8() > static_cast<size_t> (maxReplyBytes) || isNestedTooDeep (reply))
-        return {};
-
-    juce::var parsed;
-    if (juce::JSON::parse (reply, parsed).failed())
-        return {};
-
-    auto* object = parsed.getDynamicObject();
-    if (object == nullptr)
-        return {};
-
-    const auto& version = object->getProperty ("new_version");
-    if (version.isString() || version.isInt() || version.isInt64() || version.isDouble())
-        return version.toString();
-    return {};
-}
-
-bool CheckForUpdateManager::isNewerVersion (const juce::String& local, const juce::String& remote)
-{
-    if (remote.length() > maxVersionLength)
-        return false;
-
-    const auto ours = splitComponents (local);
-    const auto theirs = splitComponents (remote);
-    if (theirs.size() > maxVersionComponents)
-        return false;
-
-    for (int i = 0; i < juce::jmax (ours.size(), theirs.size()); ++i)
-    {
-        // StringArray gives an empty string past its end: a missing component reads as 0.
-        const auto order = compareNumbers (leadingNumber (ours[i]), leadingNumber (theirs[i]));
-        if (order != 0)
-            return order < 0;
-    }
-    return false;
 }

@@ -13,7 +13,7 @@
     The version service is asked in the background and never holds up the window: the reply
     is applied on the message thread if this component still exists, a check that takes longer
     than its time-out shows nothing, and destroying the component cancels the request. The
-    reply is untrusted: only a bounded, well-formed "new_version" can show the notice, and the
+    reply is untrusted (see VersionReply): only a bounded, well-formed "new_version" can show the notice, and the
     notice never shows text from the reply.
 */
 class CheckForUpdateManager : public juce::Component, private juce::Timer
@@ -47,16 +47,7 @@ public:
     static juce::URL versionQueryUrl (const juce::String& address);
     static juce::URL downloadPageUrl (const juce::String& address);
 
-    /** The reply's "new_version" as text, or empty when the reply is not usable. */
-    static juce::String remoteVersionFromReply (const juce::String& reply);
-
-    /** Dot-separated decimal components, each read from its leading digits (none, or missing, is 0). */
-    static bool isNewerVersion (const juce::String& local, const juce::String& remote);
-
     static constexpr int defaultTimeoutMs = 4000;
-    static constexpr int maxReplyBytes = 64 * 1024;
-    static constexpr int maxVersionLength = 64;
-    static constexpr int maxVersionComponents = 8;
     static constexpr int itemNumber = 10;
     static constexpr const char* serviceAddressKey = "updateservice";
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The first journey level in the real standalone window: JOURNEY, level 1 (white noise, 12 dB
-# boosts at three frequencies), START LEVEL, ten questions answered by measuring which band the
-# app's own output boosts, the PASS report, OK; then Levels.xml holds the pass and the map shows
-# level 2 open.
+# The first journey level in the real standalone window: JOURNEY, drags across the map that
+# start no level, level 1 (white noise, 12 dB boosts at three frequencies), START LEVEL, ten
+# questions answered by measuring which band the app's own output boosts, the PASS report, OK;
+# then Levels.xml holds the pass and the map shows level 2 open.
 #
 # Usage: standalone_journey.sh <standalone app> [folder for screenshots]
 # Runs under tests/with-test-env.sh (fresh HOME, Xvfb when there is no display).
@@ -35,6 +35,34 @@ journey_button
 shot journey-fresh "$map_shots"
 shot journey-fresh
 [ "$(lock_pixels "$map_shots/journey-fresh.png")" -gt 100 ] || fail "level 2 is not shown locked on a fresh map"
+
+# Pressed down over a point, moved to another, let go there (editor pixels; no --sync, as in click).
+drag()
+{
+    xdotool mousemove $(( ox + $1 )) $(( oy + $2 ))
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    local step
+    for step in 1 2 3 4 5; do
+        xdotool mousemove $(( ox + $1 + ($3 - $1) * step / 5 )) $(( oy + $2 + ($4 - $2) * step / 5 ))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    sleep 1.0
+}
+
+# The map's "< BACK" pill: bright while the map shows; gone (the dimmed game) once a level's
+# introduction has opened.
+map_shown() { awk -v m="$(brightness 110 135 140 25)" 'BEGIN { exit !(m > 0.45) }'; }
+
+# Scrolling the map is never a click: an 85-px drag starting and ending on level 1's button (the
+# map moves with the pointer), and the drag back, open no introduction.
+map_shown || fail "the journey map is not shown"
+drag 160 400 75 400
+drag 75 400 160 400
+shot journey-after-drag
+map_shown || fail "a drag across level 1 started it (its introduction opened)"
 
 # Level 1's button (its picture), then the introduction's START LEVEL.
 click 140 400 1.0

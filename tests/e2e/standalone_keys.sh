@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# One free-play round in the real standalone window played from the keyboard: white noise is
-# chosen with the mouse, then Q, B, Q switch what is heard, the arrows dial the band the app's
-# own output boosts, Enter submits and Enter moves on; Questions.xml holds the one answer.
+# One free-play round in the real standalone window played from the keyboard alone, as a new
+# user opens the app: no click at all. Enter walks the first-run tour's nine steps; then Q, B, Q
+# switch what is heard (white noise, the sound a new user without the recordings gets), the
+# arrows dial the band the app's own output boosts, Enter submits and Enter moves on;
+# Questions.xml holds the one answer.
 #
 # Usage: standalone_keys.sh <standalone app> [folder for screenshots]
 # Runs under tests/with-test-env.sh (fresh HOME, Xvfb when there is no display).
@@ -14,13 +16,19 @@ source "$here/standalone_lib.sh"
 
 key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
 
-skip_tour
-start_app
+# The journey button: a bright pill, dimmed under the tour's dark layer.
+journey_button=(653 100 170 40)
+lit() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m > 0.45) }'; }
 
-# The source menu: the second entry of its pop-up is "white noise".
-click 570 120 0.8
-xdotool key --clearmodifiers Down Down Return
-sleep 0.8
+[ ! -e "$preferences_file" ] || fail "the test HOME is not fresh"
+start_app
+sleep 0.5
+lit "${journey_button[@]}" && fail "no tour over the game at first open"
+
+# The keyboard from the start: nine Enter presses walk the tour to its end.
+for _ in $(seq 9); do key Return; done
+shot keys-after-tour
+lit "${journey_button[@]}" || fail "nine Enter presses did not walk the tour to its end"
 
 key q
 record question 4

@@ -43,14 +43,13 @@ done
 awk -v r="$best_rise" 'BEGIN { exit !(r > 7) }' || fail "QUESTION raised no band (best $question_band Hz: $best_rise dB)"
 echo "the question: $question_band Hz, +$best_rise dB"
 
-# RESPONSE, then the right arrow held (a key press every 30 ms for a second), recorded from
-# just after the switch's own fade-out.
+# RESPONSE, then at once the right arrow held (a key press every 30 ms for a second); the
+# recording starts as RESPONSE is pressed and runs a second past the last edit.
 held_right()
 {
-    xdotool key --clearmodifiers r
-    sleep 0.15
-    record "$1" 1 &
+    record "$1" 2 &
     local recorder=$!
+    xdotool key --clearmodifiers r
     xdotool key --clearmodifiers --repeat 33 --repeat-delay 30 Right
     wait "$recorder"
     sleep 0.5
@@ -72,6 +71,7 @@ above "$(overall_db after_question)" -40 || fail "no sound while the response wa
 edited=$(band_db after_question "$question_band")
 own=$(band_db after_bypass "$question_band")
 echo "the question's band while the response is edited: $edited dB after QUESTION, $own dB after BYPASS"
-awk -v a="$edited" -v b="$own" 'BEGIN { exit !(a < b + 3) }' \
+# The question's own fade-out (0.1 s from +12 dB) is in the first take only: about 2 dB here.
+awk -v a="$edited" -v b="$own" 'BEGIN { exit !(a < b + 4) }' \
     || fail "the question's band stood out while the response was edited ($edited dB against $own dB)"
 echo "PASS: the question's curve stayed away while the response was edited"

@@ -73,6 +73,25 @@ void checkHostAnswers (juce::AudioPluginInstance& plugin)
     if (bypass != nullptr)
         check (bypass->getValue() < 0.5f, "Bypass defaults to off");
 
+    // A VST3 host may ask for other layouts (an LV2 plug-in's ports are fixed): it is offered
+    // mono and stereo in any combination and nothing else. Back to stereo afterwards.
+    if (plugin.getPluginDescription().pluginFormatName == "VST3")
+    {
+        using Set = juce::AudioChannelSet;
+        const auto layout = [] (const Set& in, const Set& out)
+        {
+            juce::AudioProcessor::BusesLayout l;
+            l.inputBuses.add (in);
+            l.outputBuses.add (out);
+            return l;
+        };
+        check (plugin.setBusesLayout (layout (Set::mono(), Set::stereo())), "mono in, stereo out accepted");
+        check (plugin.setBusesLayout (layout (Set::stereo(), Set::mono())), "stereo in, mono out accepted");
+        check (plugin.setBusesLayout (layout (Set::mono(), Set::mono())), "mono in, mono out accepted");
+        check (! plugin.setBusesLayout (layout (Set::create5point1(), Set::create5point1())), "5.1 refused");
+        check (! plugin.setBusesLayout (layout (Set::stereo(), Set::quadraphonic())), "stereo in, quadraphonic out refused");
+        check (plugin.setBusesLayout (layout (Set::stereo(), Set::stereo())), "back to stereo");
+    }
 }
 
 /** The plug-in saves nothing of its own: what a host stores is only the format wrapper's fixed
@@ -213,7 +232,7 @@ void checkEditor (juce::AudioPluginInstance& plugin)
 
         check (editor->getWidth() == 1043 && editor->getHeight() == 722,
                "editor is 1043 x 722 (got " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
-        check (! editor->isResizable(), "editor is not resizable");
+        check (editor->isResizable(), "editor is resizable (its window scales from 50 to 200 %)");
 
         window.clearContentComponent();
         window.setVisible (false);
@@ -257,7 +276,7 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
             checkEditor (*plugin);
             check (passesInputThrough (*plugin), "still on pass-through after the editor opened and closed");
             firstState = savedState (*plugin);
-            check (firstState.getSize() < 1024, "saved state is only the wrapper's header (" + juce::String ((int) firstState.getSize()) + " bytes)");
+            check (firstState.getSize() > 0 && firstState.getSize() < 4096, "saved state holds the instance's settings (" + juce::String ((int) firstState.getSize()) + " bytes)");
             // Restoring a state from another thread, as hosts do when loading a project, is harmless.
             // The format may hand the call to the message thread, so keep that thread running meanwhile.
             std::atomic<bool> restored { false };
@@ -272,7 +291,19 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
         }
         else
         {
-            check (savedState (*plugin) == firstState, "a fresh instance saves exactly what a used one saves");
+            // The used instance's editor gave it a window scale of its own; a fresh one has none
+            // until the project's state brings it back.
+            check (savedState (*plugin) != firstState, "a fresh instance has no window scale of its own yet");
+            plugin->setStateInformation (firstState.getData(), (int) firstState.getSize());
+            check (savedState (*plugin) == firstState, "the restored instance saves exactly what the used one saved");
+
+            // A damaged state is ignored, never a crash: the instance keeps what it had.
+            juce::MemoryBlock damaged;
+            for (int i = 0; i < 256; ++i)
+                damaged.append ("\x97\x01<", 3);
+            plugin->setStateInformation (damaged.getData(), (int) damaged.getSize());
+            check (savedState (*plugin) == firstState, "a damaged state changes nothing");
+            check (passesInputThrough (*plugin), "still on pass-through after a damaged state");
         }
     }
     return failures == 0 ? 0 : 1;

@@ -28,3 +28,9 @@ add_test(NAME recordings_checker
          COMMAND /usr/bin/python3 -B -m unittest test_check
          WORKING_DIRECTORY "${BW_RECORDINGS_TOOLS}")
 set_tests_properties(recordings_checker PROPERTIES TIMEOUT 600)
+
+# Level matching's goal table: every question as loud as BYPASS, for noise and the recordings.
+add_test(NAME recordings_level_match
+         COMMAND "${CMAKE_COMMAND}" -E env "BANDWRIGHT_RECORDINGS_DIR=${BW_RECORDINGS_TEST_DIR}"
+                 "${BW_TEST_ENV}" $<TARGET_FILE:bandwright_tests> --gtest_filter=RecordingsLevelMatch.* --gtest_brief=1)
+set_tests_properties(recordings_level_match PROPERTIES FIXTURES_REQUIRED recordings TIMEOUT 600)

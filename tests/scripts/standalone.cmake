@@ -30,11 +30,25 @@ add_test(NAME run_install
             "${CMAKE_BINARY_DIR}" "${BW_RECORDINGS_TEST_DIR}")
 set_tests_properties(run_install PROPERTIES FIXTURES_REQUIRED recordings TIMEOUT 900 RUN_SERIAL TRUE)
 
-# The same round from the keyboard only (after choosing white noise with the mouse).
+# The same round from the keyboard alone, tour included: no click at all.
 add_test(NAME standalone_keys
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_keys.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_keys PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# The window on a 1366 x 768 screen (the first window fits whole) and at "uiscale" 1.5 (a click
+# on the scaled QUESTION lights it), each under an X server of its own size.
+add_test(NAME standalone_scale
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_scale.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_scale PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# "Bandwright tones.flac": the file on the command line plays (its tones in the recorded output),
+# and one that has gone gives its message and the default source.
+add_test(NAME standalone_open_file
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_open_file.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_open_file PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
 # QUESTION, RESPONSE and the right arrow held for a second: the question's band is not heard
 # beyond the response's own while the response is edited.
@@ -42,3 +56,10 @@ add_test(NAME standalone_response_edit
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_response_edit.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_response_edit PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# LEVEL MATCH switched by its key and a click: RESPONSE as loud as BYPASS with it, louder without;
+# the preference holds it across a restart.
+add_test(NAME standalone_level_match
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_level_match.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_level_match PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

@@ -19,12 +19,14 @@ inline void checkNonFiniteRecovery()
     constexpr int block = 480; // whole cycles of 1 kHz, so a block's RMS is the tone's
     constexpr float amplitude = 0.25f;
 
-    struct Bad { const char* name; float value; };
+    struct Bad { const char* name; float value; bool finite; };
     const Bad values[] = {
-        { "NaN", std::numeric_limits<float>::quiet_NaN() },
-        { "+Inf", std::numeric_limits<float>::infinity() },
-        { "-Inf", -std::numeric_limits<float>::infinity() },
-        { "3e38 (finite; overflows the boosted filter)", 3.0e38f },
+        { "NaN", std::numeric_limits<float>::quiet_NaN(), false },
+        { "+Inf", std::numeric_limits<float>::infinity(), false },
+        { "-Inf", -std::numeric_limits<float>::infinity(), false },
+        // Finite, so it goes through the filter: boosted, it overflows the filter's state (or,
+        // where it does not, rings out for a while, loud but finite).
+        { "3e38", 3.0e38f, true },
     };
     const int positions[] = { 0, block / 2, block - 1 };
 
@@ -70,7 +72,10 @@ inline void checkNonFiniteRecovery()
                             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << b << ", channel " << ch << ", sample " << i;
                 }
                 const auto expectedDb = 20.0 * std::log10 (amplitude / std::sqrt (2.0)) + voice.getGainDb();
-                EXPECT_NEAR (voice.getLevelDb(), expectedDb, 1.0);
+                if (bad.finite)
+                    EXPECT_TRUE (std::isfinite (voice.getLevelDb()));
+                else
+                    EXPECT_NEAR (voice.getLevelDb(), expectedDb, 1.0);
             }
 }
 } // namespace TestSupport

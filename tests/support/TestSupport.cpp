@@ -4,7 +4,11 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include <ebur128.h>
 
 namespace TestSupport
 {
@@ -55,3 +59,23 @@ juce::File reviewFolder()
     return folder;
 }
 } // namespace TestSupport
+
+double TestSupport::integratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    const auto channels = audio.getNumChannels();
+    const auto frames = audio.getNumSamples();
+    auto* state = ebur128_init ((unsigned int) channels, (unsigned long) std::lround (sampleRate), EBUR128_MODE_I);
+    if (state == nullptr)
+        return std::nan ("");
+
+    std::vector<float> interleaved ((size_t) channels * (size_t) frames);
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            interleaved[(size_t) i * (size_t) channels + (size_t) ch] = audio.getSample (ch, i);
+    ebur128_add_frames_float (state, interleaved.data(), (size_t) frames);
+
+    double loudness = std::nan ("");
+    ebur128_loudness_global (state, &loudness);
+    ebur128_destroy (&state);
+    return loudness;
+}

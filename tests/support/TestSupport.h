@@ -57,6 +57,10 @@ juce::String projectVersion();
 /** Writes a WAV file of the given channels, 16-bit unless told (32 writes floats). */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample = 16);
 
+/** BS.1770 integrated loudness (LUFS, with its gating) of the buffer's channels, measured by
+    libebur128; -inf for silence. */
+double integratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate);
+
 /** The build folder where tests leave pictures for review. */
 juce::File reviewFolder();
 

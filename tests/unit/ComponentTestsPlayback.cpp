@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -200,7 +201,8 @@ TEST (LevelMeter, DrawsTheBarFromTheInnerLowerEdgeUpward)
     float level = -100.0f;
     Gui::VerticalGradientMeter meter ([&level] { return level; });
     meter.setBounds (0, 0, 22, 175);
-    EXPECT_TRUE (meter.isTimerRunning());
+    // Off screen it does not poll; a snapshot reads the level as it is.
+    EXPECT_FALSE (meter.isTimerRunning());
 
     auto barPixels = [&meter]
     {
@@ -222,4 +224,38 @@ TEST (LevelMeter, DrawsTheBarFromTheInnerLowerEdgeUpward)
     const auto low = image.getPixelAt (11, 160);
     EXPECT_GT (low.getGreen(), low.getRed());
     ComponentTest::render (meter, "level-meter-0db");
+}
+
+// At rest the meter costs nothing: it repaints only when the bar's drawn top moves by a pixel of
+// the screen, and then only the strip it moved through.
+TEST (LevelMeter, RepaintsOnlyTheStripTheBarMovedThrough)
+{
+    float level = -20.0f;
+    Gui::VerticalGradientMeter meter ([&level] { return level; });
+    meter.setBounds (0, 0, 22, 175);
+    // Before the first paint, the whole meter.
+    EXPECT_EQ (meter.areaToRepaint (level, 1.0f), meter.getLocalBounds());
+    meter.createComponentSnapshot (meter.getLocalBounds()); // paints the bar at -20 dB
+
+    struct Case { float db; float scale; bool repaints; };
+    for (const auto& c : std::vector<Case> { { -20.0f, 1.0f, false },
+                                              { -20.1f, 1.0f, false },   // a quarter of a pixel
+                                              { -19.7f, 1.0f, false },   // most of a pixel
+                                              { -19.5f, 1.0f, true },    // a pixel and a third
+                                              { -20.1f, 2.0f, false },   // half a pixel at 200 %
+                                              { -20.3f, 2.0f, true },
+                                              { -14.0f, 1.0f, true } })
+    {
+        SCOPED_TRACE (juce::String (c.db) + " dB at " + juce::String (c.scale));
+        const auto area = meter.areaToRepaint (c.db, c.scale);
+        EXPECT_EQ (! area.isEmpty(), c.repaints);
+        if (area.isEmpty())
+            continue;
+        // The strip spans the old and the new top and the bar's rounded end, nothing more.
+        const auto oldTop = meter.lastPaintedTop;
+        const auto newTop = meter.drawnBarTop (c.db, c.scale);
+        EXPECT_LE ((float) area.getY(), juce::jmin (oldTop, newTop));
+        EXPECT_GE ((float) area.getBottom(), juce::jmax (oldTop, newTop) + Gui::VerticalGradientMeter::cornerSize);
+        EXPECT_LE (area.getHeight(), (int) std::abs (oldTop - newTop) + 14);
+    }
 }

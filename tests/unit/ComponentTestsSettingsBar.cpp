@@ -3,8 +3,11 @@
 #include "audio/PluginProcessor.h"
 #include "game/GameSettingsView.h"
 
-#include <gtest/gtest.h>
 #include "ui/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
 
 using ComponentTest::pumpMessages;
 
@@ -79,7 +82,7 @@ TEST_F (SettingsBarTest, ConstructionDefersExactlyThreeChangeNotifications)
 TEST_F (SettingsBarTest, MenusHoldTheirItemsAndPlaceholders)
 {
     build();
-    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 66 } };
+    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 67 } }; // the sources and "Open audio file…"
     const std::vector<juce::String> names { "frequencies", "gain", "Q", "SOURCE" };
     for (size_t i = 0; i < 4; ++i)
     {
@@ -297,6 +300,11 @@ TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
         EXPECT_EQ (bar->frequencyCaption.getText(), c.levelText);
     }
 
+    // A hand-edited LevelNumber at the int limit still shows the next number, not a wrapped one.
+    settings.journeyLevel = std::numeric_limits<int>::max();
+    bar->configureBasedOnCurrentSettings();
+    EXPECT_EQ (bar->titleLabel.getText(), "LEVEL 2147483648");
+
     settings.journeyLevel = -1;
     bar->configureBasedOnCurrentSettings();
     EXPECT_EQ (bar->titleLabel.getText(), "GAME SETTINGS: ");
@@ -324,4 +332,39 @@ TEST_F (SettingsBarTest, MenusDrawAsPillsWithPlaceholders)
     EXPECT_GT (top.getRed(), bottom.getRed());
     EXPECT_EQ (bar->titleLabel.getText(), "GAME SETTINGS: ");
     EXPECT_FALSE (bar->frequencyCaption.isVisible());
+}
+
+TEST_F (SettingsBarTest, SourceMenuEndsWithOpenAudioFileAndTheRecentFiles)
+{
+    build();
+    pumpMessages();
+    const juce::Array<juce::File> recent { juce::File ("/music/new.flac"), juce::File ("/music/old.wav") };
+    bar->setRecentFiles (recent);
+    juce::Array<juce::File> chosen;
+    bar->onOpenAudioFile = [this] { events.push_back ("open"); };
+    bar->onRecentFileChosen = [&] (const juce::File& f) { chosen.add (f); events.push_back ("recent"); };
+
+    EXPECT_EQ (bar->sourceMenu.getNumItems(), 64);
+    EXPECT_EQ (sourceItemPath (GameSettingsView::openFileMenuId), juce::String::fromUTF8 ("Open audio file\xe2\x80\xa6"));
+    EXPECT_EQ (sourceItemPath (GameSettingsView::firstRecentFileMenuId), "new.flac");
+    EXPECT_EQ (sourceItemPath (GameSettingsView::firstRecentFileMenuId + 1), "old.wav");
+    // The sources keep their ids.
+    EXPECT_EQ (sourceItemPath (61), "voice/Small Diaphragm Condenser - Neumann KM184");
+
+    struct Row
+    {
+        int id;
+        std::vector<juce::String> events;
+    };
+    for (const auto& row : { Row { GameSettingsView::openFileMenuId, { "open", "settings" } },
+                             Row { GameSettingsView::firstRecentFileMenuId + 1, { "recent", "settings" } },
+                             Row { GameSettingsView::firstRecentFileMenuId + 2, { "settings" } } })
+    {
+        SCOPED_TRACE (row.id);
+        events.clear();
+        bar->sourceMenu.setSelectedId (row.id, juce::sendNotificationSync);
+        EXPECT_EQ (events, row.events);
+    }
+    EXPECT_EQ (chosen, juce::Array<juce::File> { juce::File ("/music/old.wav") });
+    EXPECT_EQ (settings.soundSource.load(), SoundSource::PassThrough); // the game screen's handlers choose
 }

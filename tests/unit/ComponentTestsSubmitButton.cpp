@@ -114,3 +114,36 @@ TEST (SubmitButton, AnOlderFadeDoesNotOverrideANewerVerdict)
     EXPECT_EQ (button.text, "NEXT QUESTION");
     EXPECT_EQ (button.currentColour, white);
 }
+
+// At rest the button costs nothing: it follows the display's refresh only while a verdict fades.
+TEST (SubmitButton, FollowsTheDisplayRefreshOnlyWhileAFadeRuns)
+{
+    SubmitResponseButton button ("SUBMIT RESPONSE");
+    button.setBounds (10, 10, 460, 40);
+    EXPECT_FALSE (button.frameAttachment.has_value());
+
+    double seconds = 100.0;
+    for (const bool correct : { true, false })
+    {
+        button.showVerdict (correct);
+        EXPECT_TRUE (button.frameAttachment.has_value());
+        button.frame (seconds);
+        button.frame (seconds + 0.25);
+        ComponentTest::pumpMessages();
+        EXPECT_TRUE (button.frameAttachment.has_value()) << "still fading";
+        button.frame (seconds + 0.6);
+        EXPECT_EQ (button.currentColour, white);
+        EXPECT_EQ (button.text, "NEXT QUESTION");
+        ComponentTest::pumpMessages();
+        EXPECT_FALSE (button.frameAttachment.has_value());
+        seconds += 10.0;
+    }
+
+    // A verdict given during the last frame of a fade keeps the refresh for its own fade.
+    button.showVerdict (true);
+    button.frame (seconds);
+    button.frame (seconds + 0.6);
+    button.showVerdict (false);
+    ComponentTest::pumpMessages();
+    EXPECT_TRUE (button.frameAttachment.has_value());
+}

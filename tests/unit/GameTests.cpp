@@ -139,7 +139,8 @@ TEST_F (GameTest, FreshScreenLayoutAndTexts)
 
     EXPECT_EQ (game->scoreLabel.getText(), "0 OF 0 CORRECT");
     EXPECT_EQ (game->scoreLabel.findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::accentYellow));
-    EXPECT_EQ (game->scoreLabel.getFont().getHeight(), 18.0f);
+    // 12 px, not 18: at 18 px the score ran into the dial's ring (see ScoreInsideTheDial).
+    EXPECT_EQ (game->scoreLabel.getFont().getHeight(), Game::scoreFontHeight);
     EXPECT_EQ (game->versionLabel.getText(), "V " + TestSupport::projectVersion());
     EXPECT_EQ (game->versionLabel.findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
     EXPECT_EQ (game->versionLabel.getFont().getHeight(), 16.0f);
@@ -494,7 +495,8 @@ TEST_F (GameTest, EditorHoldsOneGameAndReopensFresh)
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getWidth(), 1043);
         EXPECT_EQ (editor->getHeight(), 722);
-        EXPECT_FALSE (editor->isResizable());
+        // On the test display (1280 x 1024) the first window opens at 100 %; it can be resized.
+        EXPECT_TRUE (editor->isResizable());
         auto& screen = dynamic_cast<BandwrightAudioProcessorEditor&> (*editor).getGame();
         EXPECT_EQ (screen.getBounds(), editor->getLocalBounds());
         EXPECT_EQ (screen.sessionTimer.timeLabel.getText(), "05:00");

@@ -1,9 +1,13 @@
+#include "audio/RecordingPlayer.h"
 #include "core/LogManager.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unistd.h>
 #include <vector>
 
@@ -82,12 +86,13 @@ TEST (Loader, RecordingPlaysFromItsStartLoopsAndIsResampled)
     h.processor.selectSource (SoundSource::DrumsCymbalSM57);
     EXPECT_TRUE (h.processor.isRecordingPlaying());
 
-    // It starts at the file's start (fading in over the first block): the second block is the
-    // sine at its phase from there.
+    // The silent host input fades out over the first block, the recording fades in over the
+    // second from the file's start: the third block is the sine at its phase from there.
     h.process ({});
-    auto& second = h.process ({});
-    for (int i = 0; i < second.getNumSamples(); i += 7)
-        ASSERT_NEAR (second.getSample (0, i), 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * (480 + i) / 48000.0), 2.0e-3f) << i;
+    h.process ({});
+    auto& third = h.process ({});
+    for (int i = 0; i < third.getNumSamples(); i += 7)
+        ASSERT_NEAR (third.getSample (0, i), 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * (480 + i) / 48000.0), 2.0e-3f) << i;
 
     // Two seconds later (eight passes of the file) it still plays a 100 Hz tone, so it loops
     // and was resampled to the host's rate (unresampled it would sound at about 218 Hz).
@@ -167,6 +172,47 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
     }
 }
 
+TEST (Loader, NotFiniteSamplesOfAFloatFilePlayAsSilence)
+{
+    TestSupport::ScopedTempHome home;
+    const auto file = home.folder().getChildFile ("float.wav");
+    juce::AudioBuffer<float> audio (2, 4800);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            audio.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+    audio.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+    audio.setSample (1, 200, std::numeric_limits<float>::infinity());
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+    }
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    ASSERT_TRUE (reader->usesFloatingPointData);
+    RecordingPlayer player;
+    player.prepare (48000.0);
+    ASSERT_TRUE (player.load (*reader, "float.wav"));
+    player.startLatestRecording();
+
+    juce::AudioBuffer<float> block (2, 512);
+    float peak = 0.0f;
+    for (int n = 0; n < 2; ++n)
+    {
+        player.render (block, 0, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << ch << " " << (n * 512 + i);
+                peak = std::max (peak, std::abs (block.getSample (ch, i)));
+            }
+    }
+    EXPECT_GT (peak, 0.2f); // the finite samples play
+}
+
 TEST (Loader, NoiseAndPassThroughLeaveTheTransportEmpty)
 {
     TestSupport::ScopedTempHome home;
@@ -236,11 +282,12 @@ TEST (Loader, PlaysFromMemoryAfterItsFileIsTruncatedInPlace)
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 0), 0);
     ASSERT_EQ (file.getSize(), 0);
 
-    // Two and a half passes, every sample the file's own (after the first block's fade-in),
-    // across both seams.
+    // Two and a half passes, every sample the file's own, across both seams (after the first
+    // block, where the silent host input fades out, and the second, where the recording fades in).
     const auto length = expected.getNumSamples();
     float worst = 0.0f;
     juce::int64 played = 0;
+    h.process ({});
     while (played < length * 5 / 2)
     {
         auto& out = h.process ({});
@@ -273,13 +320,16 @@ TEST (Loader, ConvertedLoopJoinsWithoutAStep)
         const auto loopLength = h.processor.getRecordingLoopLength();
         ASSERT_EQ (loopLength, (int) (rate / 4));
 
+        // The silent host input fades out for 10 ms first: the loop starts after that.
+        const auto fade = (int) (rate / 100.0);
         std::vector<float> out;
-        while ((int) out.size() < loopLength * 2 + 2)
+        while ((int) out.size() < loopLength * 2 + 2 + fade)
         {
             auto& block = h.process ({});
             for (int i = 0; i < block.getNumSamples(); ++i)
                 out.push_back (block.getSample (0, i));
         }
+        out.erase (out.begin(), out.begin() + fade);
 
         // Near the seams as everywhere else, the output is the tones at the host's rate (after
         // the first 10 ms, where the recording fades in).
@@ -341,7 +391,7 @@ TEST (Loader, EveryRateChangeKeepsPitchLoopLengthAndPlace)
     ProcessorHarness h (fileRate, 441);
     h.processor.gameSettings.outputGain = 1.0f;
     h.processor.selectSource (SoundSource::Piano1);
-    double played = 0.0; // seconds into the loop
+    double played = -0.01; // seconds into the loop, which starts after the silent input's 10 ms fade-out
     const auto playFor = [&] (double seconds)
     {
         const auto blocks = (int) std::lround (seconds * h.sampleRate / h.blockSize);

@@ -109,6 +109,21 @@ const StepLayout steps[] = {
 };
 } // namespace
 
+TEST_F (OnboardingTest, ALevelLeftRunningEndsUnderAStillTour)
+{
+    // The previous editor closed during a level; the reopened one ends it and shows the tour.
+    settings().journeyLevel = 0;
+    buildGame (true);
+    EXPECT_EQ (settings().journeyLevel, -1);
+    ASSERT_NE (tourShown(), nullptr);
+    EXPECT_FALSE (session().isCountdownRunning());
+
+    for (int step = 0; step < TutorialFlow::numSteps; ++step)
+        ComponentTest::click (tour().nextButton);
+    EXPECT_EQ (tourShown(), nullptr);
+    EXPECT_TRUE (session().isCountdownRunning());
+}
+
 TEST_F (OnboardingTest, FirstUseShowsTheTourOverAStillCountdown)
 {
     buildGame (true);
@@ -263,7 +278,8 @@ TEST_F (OnboardingTest, InactivityPopupLayoutAndTexts)
     EXPECT_EQ (popup().getParentComponent(), game.get());
     EXPECT_TRUE (popup().isVisible());
     EXPECT_EQ (popup().getBounds(), juce::Rectangle<int> (0, 0, W, H));
-    EXPECT_EQ (game->getIndexOfChildComponent (&popup()), game->getIndexOfChildComponent (&game->updateManager) - 1);
+    // Over everything, the update notice and the version label included.
+    EXPECT_EQ (game->getChildComponent (game->getNumChildComponents() - 1), &popup());
 
     struct Expected { juce::Component* child; juce::Rectangle<int> bounds; };
     const Expected layout[] = {

@@ -84,7 +84,7 @@ TEST (Recordings, EveryRecordingValuePlaysAndLoopsPastItsEnd)
         // Play one second past the end of the file.
         std::vector<float> left;
         left.reserve (length + 2 * second);
-        while (left.size() < length + second)
+        while (left.size() < length + 2 * second)
         {
             buffer.clear();
             processor.processBlock (buffer, midi);
@@ -99,10 +99,12 @@ TEST (Recordings, EveryRecordingValuePlaysAndLoopsPastItsEnd)
         EXPECT_GT (rmsDb (left, 0, length), -40.0);
         EXPECT_GT (rmsDb (left, length, length + second), -45.0) << "silent after the end of the file";
 
-        // Past the end the loop starts over: the second pass repeats the first exactly.
+        // Past the end the loop starts over: the second pass repeats the first exactly. The loop
+        // starts after the previous source's 10 ms fade-out, and fades in for 10 ms itself.
+        const auto fade = static_cast<size_t> (rate / 100.0);
         float largest = 0.0f;
-        for (size_t i = 0; i < second; ++i)
-            largest = juce::jmax (largest, std::abs (left[length + i] - left[i]));
+        for (size_t i = fade; i < second; ++i)
+            largest = juce::jmax (largest, std::abs (left[fade + length + i] - left[fade + i]));
         EXPECT_LT (largest, 1.0e-3f) << "the second pass does not repeat the first";
     }
     processor.releaseResources();

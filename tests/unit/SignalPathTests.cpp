@@ -216,6 +216,7 @@ TEST (SignalPath, MonoBufferGetsNoiseOnChannelZeroOnly)
 {
     ProcessorHarness h (48000.0, 256, 1);
     h.processor.selectSource (SoundSource::WhiteNoise);
+    h.run (0.05); // past the fades
     auto& out = h.process ({});
     ASSERT_EQ (out.getNumChannels(), 1);
     float peak = 0.0f;

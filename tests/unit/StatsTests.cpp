@@ -7,12 +7,14 @@
 #include "audio/PluginProcessor.h"
 #include "stats/QuestionsReader.h"
 #include "stats/StatsPage.h"
+#include "store/ProgressFileLock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace
 {
@@ -145,6 +147,7 @@ TEST_F (StatsTest, PageChildrenLayoutAndOrder)
         { &page.lessonsCaption,  { 200, 530, 140, 30 } },
         { &page.progressGraph,   { 140, 160, 310, 240 } },
         { &page.streakView,      { 510, 400, 380, 220 } },
+        { &page.versionLabel,    { 863, 682, 180, 30 } },
     };
 
     // The table is also the z-order, back to front.
@@ -167,6 +170,18 @@ TEST_F (StatsTest, PageChildrenLayoutAndOrder)
         EXPECT_FLOAT_EQ (label->getFont().getExtraKerningFactor(), 0.12f);
     }
     EXPECT_EQ (page.background.getImage().getWidth(), 1300);
+
+    // One version on screen: this build's, as the game screen shows it, and none in the picture
+    // behind the label (its corner, 1300/1043 times the label's place, is plain background).
+    const auto version = juce::File (BW_SOURCE_DIR).getChildFile ("VERSION").loadFileAsString().trim();
+    EXPECT_EQ (page.versionLabel.getText(), "V " + version);
+    const auto& picture = page.background.getImage();
+    const auto plain = picture.getPixelAt (1076, 850);
+    int drawn = 0;
+    for (int y = 850; y < 890; ++y)
+        for (int x = 1076; x < 1300; ++x)
+            drawn += picture.getPixelAt (x, y) != plain ? 1 : 0;
+    EXPECT_EQ (drawn, 0);
 }
 
 TEST_F (StatsTest, QuestionsFileRootAndMissingLevel)
@@ -227,6 +242,8 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
         "<Questions><Q CorrectFreq=\"125/></Questions>",
         "<Sessions><Q CorrectFreq=\"125\"/></Sessions>",
         "<Questions><Q CorrectFreq=\"125\"/></Questions><Questions/>",
+        "<Questions><Q CorrectFreq=\"125\"/><!--></Questions>", // opens a comment that never closes
+        "<?><Questions><Q CorrectFreq=\"125\"/></Questions>",
         "",
     };
     for (const auto* text : texts)
@@ -234,6 +251,36 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
         write (store.getQuestionsFile(), juce::String::fromUTF8 (text));
         EXPECT_TRUE (same (QuestionsReader::readAll (store), store.getQuestions())) << text;
     }
+
+    // Bytes the store never writes: the full parser reads them otherwise, so the quick path declines.
+    static const char withNul[] = "<Questions><Q CorrectFreq=\"12\0\"/><Q CorrectFreq=\"8000\"/></Questions>";
+    const std::string rawFiles[] = {
+        "<Questions><Q CorrectFreq=\"125\xc3\" UserFreq=\"9\"/><Q CorrectFreq=\"8000\"/></Questions>",
+        std::string (withNul, sizeof (withNul) - 1),
+    };
+    for (const auto& bytes : rawFiles)
+    {
+        EXPECT_FALSE (QuestionsReader::readSimple (bytes.data(), bytes.data() + bytes.size()).has_value());
+        ASSERT_TRUE (store.getQuestionsFile().replaceWithData (bytes.data(), bytes.size()));
+        EXPECT_TRUE (same (QuestionsReader::readAll (store), store.getQuestions()));
+    }
+}
+
+TEST_F (StatsTest, QuickQuestionsReaderWaitsForTheWritersLock)
+{
+    store.appendQuestion ({ 125, 1000, 12.0f, -6.0f, 2, 1, 0 });
+    auto writer = std::make_unique<ProgressFileLock> (store.getDataFolder());
+    ASSERT_TRUE (writer->isLocked());
+
+    std::atomic<bool> done { false };
+    std::vector<Utils::QuestionData> read;
+    std::thread reader ([&] { read = QuestionsReader::readAll (store); done = true; });
+    juce::Thread::sleep (300);
+    EXPECT_FALSE (done.load());
+
+    writer.reset();
+    reader.join();
+    EXPECT_EQ (read.size(), 1u);
 }
 
 //==============================================================================

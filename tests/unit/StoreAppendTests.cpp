@@ -190,6 +190,11 @@ TEST_F (StoreAppendTest, EveryOtherShapeIsRewrittenWhole)
     const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n");
     ASSERT_TRUE (canonical == declaration + "<Questions>\r\n" + record + "\r\n</Questions>\r\n");
 
+    // Five records, for the hand edits the library's reader only half reads.
+    const auto five = rewrittenWith (log, upTo (5)).toString();
+    const auto afterSecond = five.indexOf (five.indexOf ("<Question ") + 1, "<Question ");
+    const auto secondEnd = five.indexOf (afterSecond, "/>\r\n") + 4;
+
     // inPlaceNext: the rewrite leaves the writer's own shape, so the next append goes in place
     // (a root kept with its attributes or its spelling stays on the whole-file path).
     struct Case { const char* name; std::optional<juce::MemoryBlock> bytes; bool keptAside; bool inPlaceNext; };
@@ -207,6 +212,11 @@ TEST_F (StoreAppendTest, EveryOtherShapeIsRewrittenWhole)
         { "last record edited by hand", bytesOf (canonical.replace ("\r\n</Questions>", "\r\n  <Question CorrectQ=\"1\" />\r\n</Questions>")), false, true },
         { "does not parse", juce::MemoryBlock ("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe", 12), true, true },
         { "another root", bytesOf ("<Levels>\r\n  <Level LevelNumber=\"0\"/>\r\n</Levels>\r\n"), true, true },
+        // The library's reader ends the root at any "</" and ignores what follows it: the old
+        // bytes are kept aside, and no append goes in place where it would be hidden.
+        { "stray closing tag", bytesOf (five.substring (0, secondEnd) + "</Question>\r\n" + five.substring (secondEnd)), true, true },
+        { "record after the root", bytesOf (canonical + record.trim() + "\r\n"), true, true },
+        { "two files joined", bytesOf (five + canonical), true, true },
     };
 
     const auto reference = home.folder().getChildFile ("reference").getChildFile (log.file.getFileName());
@@ -237,6 +247,40 @@ TEST_F (StoreAppendTest, EveryOtherShapeIsRewrittenWhole)
         const auto identity = log.file.getFileIdentifier();
         ASSERT_TRUE (log.append (6));
         EXPECT_EQ (log.file.getFileIdentifier() == identity, c.inPlaceNext);
+    }
+}
+
+TEST_F (StoreAppendTest, TornLogUnderAFullDiskKeepsItsRecords)
+{
+    for (const auto& log : logs())
+    {
+        SCOPED_TRACE (log.name);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE (log.append (i));
+
+        // Cut short in its last record, as a crash during an append leaves it.
+        const auto whole = contentOf (log.file);
+        const juce::MemoryBlock torn (whole.getData(), whole.getSize() - static_cast<size_t> (log.rootTag.length()) - 30);
+        writeBytes (log.file, torn);
+        const auto names = folderNames();
+
+        {
+            // No room to write the repaired file: the torn one stays, whole and in place.
+            ScopedFileSizeLimit limit (1024);
+            EXPECT_FALSE (log.append (40));
+        }
+        EXPECT_EQ (contentOf (log.file), torn);
+        EXPECT_EQ (folderNames(), names);
+        EXPECT_EQ (log.read(), upTo (39));
+
+        // Room again: every complete record comes back, with the new one, and the torn bytes aside.
+        ASSERT_TRUE (log.append (40));
+        auto expected = upTo (39);
+        expected.push_back (40);
+        EXPECT_EQ (log.read(), expected);
+        ASSERT_EQ (keptAside (log).size(), 1);
+        EXPECT_EQ (contentOf (keptAside (log)[0]), torn);
+        dataFolder().deleteRecursively();
     }
 }
 

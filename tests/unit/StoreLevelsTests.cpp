@@ -1,8 +1,11 @@
 #include "StoreTestHelpers.h"
 
+#include "core/LogManager.h"
 #include "core/XmlReadingRules.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using StoreTesting::StoreTest;
 
@@ -181,11 +184,13 @@ TEST_F (StoreTest, ReadableLevelsFileIsNeverReplaced)
     {
         SCOPED_TRACE (text);
         write (store.getLevelsFile(), text);
+        // Left by a write killed between its temporary file and the rename: gone at start-up.
+        write (dataFolder().getChildFile (".Levels.xml.3fa9c0d2e4b61857.tmp"), "<Levels><Le");
         const auto before = store.getLevelsFile().loadFileAsString();
-        store.createOriginalXMLLevelsFile();
+        EXPECT_TRUE (store.createOriginalXMLLevelsFile());
         store.createOriginalXMLLevelsFile();
         EXPECT_EQ (store.getLevelsFile().loadFileAsString(), before);
-        EXPECT_FALSE (folderNames().joinIntoString (" ").contains ("unreadable"));
+        EXPECT_EQ (folderNames(), (juce::StringArray { "Bandwright.lock", "Levels.xml" }));
     }
 }
 
@@ -216,6 +221,8 @@ TEST_F (StoreTest, UnreadableLevelsFileIsKeptAsideAndTheJourneyStartsAgain)
             juce::MemoryBlock kept;
             aside[0].loadFileAsData (kept);
             EXPECT_EQ (kept, c.bytes);
+            // The journey starting again has a reason a supporter can find.
+            EXPECT_TRUE (LogManager::getInstance().getLogFile().loadFileAsString().contains ("kept as " + aside[0].getFileName()));
         }
         else
         {
@@ -423,6 +430,88 @@ TEST (StoreReadingRules, KeyConversions)
     };
     for (const auto& [key, q] : qs)
         EXPECT_EQ (XmlPersistenceInterface::stringToQSetting (key), q) << '"' << key << '"';
+}
+
+TEST_F (StoreTest, HandEditedLevelsFileKeepsEveryLevel)
+{
+    const juce::String journey (smallJourney);
+    const auto marker = juce::String ("  <Level LevelNumber=\"1\"");
+
+    // check: after unlockLevel (0) and raising level 1's score; keptAside: the old bytes beside the new file.
+    struct Case { const char* name; juce::MemoryBlock bytes; bool keptAside; std::function<void (const std::vector<LevelAttributes>&)> check; };
+    auto sixLevels = [] (const std::vector<LevelAttributes>& levels)
+    {
+        ASSERT_EQ (levels.size(), 6u);
+        EXPECT_EQ (levels[0].levelNumber, 0);
+        EXPECT_EQ (levels[1].bestScore, 95);
+    };
+    const Case cases[] = {
+        // Text is never a level: no phantom locked level 0 to take the update meant for level 0.
+        { "stray text", bytesOf (journey.replace (marker, "  notes typed between levels\n" + marker)), false, sixLevels },
+        { "CDATA", bytesOf (journey.replace (marker, "  <![CDATA[ <Level LevelNumber=\"7\"/> ]]>\n" + marker)), false, sixLevels },
+        // The library's reader ends the root at any "</": the rest would be lost by a rewrite.
+        { "stray closing tag", bytesOf (journey.replace (marker, "  </Level>\n" + marker)), true,
+          [] (const std::vector<LevelAttributes>& levels) { ASSERT_EQ (levels.size(), 1u); } },
+        { "declared ISO-8859-1", [&]
+          {
+              const auto e = juce::String::charToString (0xe9);
+              const auto latin = journey.replace ("UTF-8", "ISO-8859-1").replace ("NOISE-12 DB", "BRUIT " + e + "t" + e);
+              juce::MemoryBlock bytes;
+              for (auto c : latin)
+              {
+                  const auto byte = static_cast<char> (c); // one byte per character, as declared
+                  bytes.append (&byte, 1);
+              }
+              return bytes;
+          }(), false,
+          [] (const std::vector<LevelAttributes>& levels)
+          {
+              ASSERT_EQ (levels.size(), 6u);
+              EXPECT_EQ (levels[1].levelTitle, juce::String (juce::CharPointer_UTF8 ("BRUIT \xc3\xa9t\xc3\xa9")));
+              EXPECT_EQ (levels[1].bestScore, 95);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dataFolder().deleteRecursively();
+        writeBytes (store.getLevelsFile(), c.bytes);
+
+        EXPECT_TRUE (store.unlockLevel (0));
+        EXPECT_TRUE (store.updateBestScoreIfNeeded (1, 95));
+        EXPECT_TRUE (store.getLevel (0)->isUnlocked);
+        c.check (store.getLevels());
+
+        const auto aside = dataFolder().findChildFiles (juce::File::findFiles, false, "Levels.unreadable-*.xml");
+        ASSERT_EQ (aside.size(), c.keptAside ? 1 : 0);
+        if (c.keptAside)
+        {
+            EXPECT_EQ (contentOf (aside[0]), c.bytes);
+        }
+    }
+}
+
+TEST_F (StoreTest, SymlinkedLevelsFileStaysALink)
+{
+    // The journey kept in a synced folder, linked from the data folder (a relative link).
+    const auto synced = home.folder().getChildFile ("Sync").getChildFile ("Levels.xml");
+    write (synced, smallJourney);
+    dataFolder().createDirectory();
+    ASSERT_EQ (symlink ("../../Sync/Levels.xml", store.getLevelsFile().getFullPathName().toRawUTF8()), 0);
+
+    store.createOriginalXMLLevelsFile();
+    ASSERT_TRUE (store.unlockLevel (4));
+    ASSERT_TRUE (store.updateLevelAsWon (2));
+
+    EXPECT_TRUE (store.getLevelsFile().isSymbolicLink());
+    EXPECT_EQ (store.getLevelsFile().getLinkedTarget(), synced);
+    const auto root = parse (synced);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildElement (5)->getStringAttribute ("IsUnlocked"), "1");
+    EXPECT_EQ (root->getChildElement (2)->getStringAttribute ("IsCompleted"), "1");
+    EXPECT_EQ (store.getCurrentLevel(), 4);
+    EXPECT_EQ (synced.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "no temporary file left";
 }
 
 TEST_F (StoreTest, LevelReadersFollowTheFile)

@@ -4,6 +4,7 @@
 #include "plugin/PluginEditor.h"
 #include "audio/PluginProcessor.h"
 #include "update/CheckForUpdateManager.h"
+#include "update/VersionReply.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ public:
     struct Reply
     {
         juce::String status = "200 OK";
-        juce::String body;
+        std::string body; // bytes, not necessarily text
         int delayMs = 0;
     };
 
@@ -81,7 +82,7 @@ private:
         if (threadShouldExit())
             return;
 
-        const auto body = reply.body.toStdString();
+        const auto& body = reply.body;
         const auto head = ("HTTP/1.1 " + reply.status + "\r\nContent-Type: application/json\r\nContent-Length: "
                            + juce::String (static_cast<juce::int64> (body.size())) + "\r\nConnection: close\r\n\r\n").toStdString();
         const auto text = head + body;
@@ -123,7 +124,13 @@ struct ScopedServiceAddress
     ~ScopedServiceAddress() { ComponentTest::preferences().removeValue (CheckForUpdateManager::serviceAddressKey); }
 };
 
-juce::String newerReply (const char* version) { return juce::String (R"({"new_version":")") + version + "\"}"; }
+std::string newerReply (const char* version) { return std::string (R"({"new_version":")") + version + "\"}"; }
+
+/** Hides its depth from a guard that knows only "…" strings: the parser also reads '…' ones. */
+std::string quotedDepthReply() { return "['\"', " + std::string (60000, '['); }
+
+/** A newer version, then the first byte of a four-byte character and nothing after it. */
+std::string cutCharacterReply() { return newerReply ("1.3") + "\xf0"; }
 } // namespace
 
 TEST (UpdateCheck, VersionComparison)
@@ -147,16 +154,16 @@ TEST (UpdateCheck, VersionComparison)
         { "1.2.2.0.0.0.0.0.1", false },   // nine: refused
     };
     for (const auto& c : cases)
-        EXPECT_EQ (CheckForUpdateManager::isNewerVersion ("1.2.2", c.remote), c.newer) << '"' << c.remote << '"';
+        EXPECT_EQ (VersionReply::isNewerVersion ("1.2.2", c.remote), c.newer) << '"' << c.remote << '"';
 
     const auto longest = juce::String ("2.") + juce::String::repeatedString ("0", 62);
-    EXPECT_TRUE (CheckForUpdateManager::isNewerVersion ("1.2.2", longest));
-    EXPECT_FALSE (CheckForUpdateManager::isNewerVersion ("1.2.2", longest + "0")); // 65 characters
+    EXPECT_TRUE (VersionReply::isNewerVersion ("1.2.2", longest));
+    EXPECT_FALSE (VersionReply::isNewerVersion ("1.2.2", longest + "0")); // 65 characters
 }
 
 TEST (UpdateCheck, OnlyAWellFormedNewVersionIsRead)
 {
-    struct Case { juce::String reply; juce::String version; };
+    struct Case { std::string reply; std::string version; };
     const Case cases[] = {
         { R"({"new_version":"1.3.0","other":[1,2]})", "1.3.0" },
         { R"({"new_version":2})", "2" },
@@ -168,11 +175,19 @@ TEST (UpdateCheck, OnlyAWellFormedNewVersionIsRead)
         { R"(["1.3"])", "" },
         { "not json", "" },
         { "", "" },
-        { juce::String::repeatedString ("[", 100000), "" }, // refused before parsing: no stack overflow
-        { "{\"new_version\":\"9\",\"pad\":\"" + juce::String::repeatedString ("x", 70000) + "\"}", "" },
+        { std::string (100000, '['), "" }, // refused before parsing: no stack overflow
+        { quotedDepthReply(), "" },
+        { R"({"new_version":"1.3","notes":")" + std::string (300, '[') + R"("})", "" }, // brackets count even quoted
+        { "{\"new_version\":\"9\",\"pad\":\"" + std::string (70000, 'x') + "\"}", "" },
+        { cutCharacterReply(), "" },
+        { R"({"new_version":33333333333333333333})", "" }, // would overflow the parser's 64-bit number
+        { R"({"new_version":"1.3","build":"1234567890123456789"})", "" }, // digit runs count even quoted
+        { R"({"new_version":123456789012345678})", "123456789012345678" },
+        { std::string (R"({"new_version":"1.3"})") + '\0' + "x", "" },
+        { "{\"new_version\":\"1.3\xc3\xa9\"}", "1.3\xc3\xa9" }, // well-formed UTF-8 is read
     };
     for (const auto& c : cases)
-        EXPECT_EQ (CheckForUpdateManager::remoteVersionFromReply (c.reply), c.version) << c.reply.substring (0, 60);
+        EXPECT_EQ (VersionReply::newVersion (c.reply), juce::String::fromUTF8 (c.version.c_str())) << c.reply.substr (0, 60);
 }
 
 TEST (UpdateCheck, ServiceAddresses)
@@ -214,7 +229,7 @@ TEST (UpdateCheck, ServiceAddresses)
 
 TEST (UpdateCheck, RepliesFromALocalService)
 {
-    const auto huge = "{\"new_version\":\"9.9\",\"pad\":\"" + juce::String::repeatedString ("x", 200000) + "\"}";
+    const auto huge = "{\"new_version\":\"9.9\",\"pad\":\"" + std::string (200000, 'x') + "\"}";
     struct Case { const char* what; LocalHttpServer::Reply reply; int timeoutMs; bool newer; };
     const Case cases[] = {
         { "newer",              { "200 OK", newerReply ("1.2.3"), 0 },     4000, true },
@@ -222,6 +237,8 @@ TEST (UpdateCheck, RepliesFromALocalService)
         { "not JSON",           { "200 OK", "<html>maintenance</html>", 0 }, 4000, false },
         { "a JSON array",       { "200 OK", R"(["2.0"])", 0 },             4000, false },
         { "huge",               { "200 OK", huge, 0 },                     4000, false },
+        { "depth hidden by quoting", { "200 OK", quotedDepthReply(), 0 },  4000, false },
+        { "cut inside a character", { "200 OK", cutCharacterReply(), 0 },  4000, false },
         { "an error status",    { "500 Internal Server Error", newerReply ("2.0"), 0 }, 4000, false },
         { "slow, in time",      { "200 OK", newerReply ("1.3"), 700 },     4000, true },
         { "slower than allowed", { "200 OK", newerReply ("1.3"), 3000 },   500, false },
