@@ -12,6 +12,7 @@ constexpr const char* qSettingAttribute = "QSetting";
 constexpr const char* soundSourceAttribute = "SoundSource";
 constexpr const char* uiScaleAttribute = "UiScale";
 constexpr const char* levelMatchAttribute = "LevelMatch";
+constexpr const char* smartPracticeAttribute = "SmartPractice";
 
 // The framing JUCE's AudioProcessor::copyXmlToBinary uses (its magic number, the text's length,
 // the text, a zero byte), written here with juce_core alone so the reader can be fuzzed alone.
@@ -63,6 +64,7 @@ PluginState PluginState::capture (const GameSettings& settings)
     state.soundSource = settings.soundSource.load();
     state.uiScale = settings.uiScale.load();
     state.levelMatch = settings.levelMatch.load();
+    state.smartPractice = settings.smartPractice;
     return state;
 }
 
@@ -74,6 +76,9 @@ void PluginState::applyTo (GameSettings& settings) const
     settings.soundSource = soundSource;
     settings.uiScale = uiScale;
     settings.levelMatch = levelMatch;
+    settings.smartPractice = smartPractice;
+    // The project's choice wins over the preferences the first game screen would apply.
+    settings.preferencesApplied = true;
 }
 
 std::unique_ptr<juce::XmlElement> PluginState::toXml() const
@@ -87,6 +92,7 @@ std::unique_ptr<juce::XmlElement> PluginState::toXml() const
     if (uiScale > 0.0f)
         e->setAttribute (uiScaleAttribute, (double) uiScale);
     e->setAttribute (levelMatchAttribute, levelMatch ? "1" : "0");
+    e->setAttribute (smartPracticeAttribute, smartPractice ? "1" : "0");
     return e;
 }
 
@@ -119,6 +125,8 @@ PluginState::ReadResult PluginState::fromXml (const juce::XmlElement& e, const P
     }
     if (auto v = readIndex (e, levelMatchAttribute, 0, 2))
         state.levelMatch = *v == 1;
+    if (auto v = readIndex (e, smartPracticeAttribute, 0, 2))
+        state.smartPractice = *v == 1;
     return { state, {} };
 }
 

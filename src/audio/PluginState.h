@@ -13,7 +13,8 @@
     from a newer version, or one that is damaged, is ignored.
 
     <BandwrightState Version="1" FrequencyLevel="1" GainSetting="6" QSetting="2"
-                     SoundSource="1" UiScale="1.5" LevelMatch="1"/>
+                     SoundSource="1" UiScale="1.5" LevelMatch="1"
+                     SmartPractice="0"/>
 
     Numbers are the vocabulary's stored values. A missing or out-of-range attribute leaves its
     setting as it is.
@@ -30,6 +31,7 @@ struct PluginState
     /** 0 when the instance has no scale of its own yet. */
     float uiScale = 0.0f;
     bool levelMatch = false;
+    bool smartPractice = false;
 
     /** The settings as they are now. */
     static PluginState capture (const GameSettings&);

@@ -83,6 +83,12 @@ struct GameSettings
         window has opened or a state has set it. Read when the host saves, possibly off the
         message thread. */
     Utils::RelaxedAtomic<float> uiScale { 0.0f };
+    /** SMART free play: bands drawn where the answers miss, gains from each band's staircase. */
+    bool smartPractice = false;
+    /** Whether the preferences' choices (such as "smartpractice") have been applied to this
+        record: the first game screen applies them; a plug-in state restored before it sets this
+        too, so the project's choice wins, and a reopened editor changes neither. */
+    bool preferencesApplied = false;
 };
 
 /** The game's vocabulary as data: keys, menu texts, captions and gain sets (the sound sources

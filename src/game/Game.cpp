@@ -44,6 +44,9 @@ Game::Game (BandwrightAudioProcessor& p)
     addAndMakeVisible (gameSettingsView);
     gameSettingsView.onSettingsChanged = [this] { session.restartFreePlay(); takeKeyboardFocusBack(); };
     gameSettingsView.onSoundSourceChanged = [this] (SoundSource s) { session.selectSource (s); };
+    gameSettingsView.onSmartPracticeChanged = [this] (bool on) { session.setSmartPractice (on); };
+    // The session has applied the stored choice by now.
+    gameSettingsView.smartToggle.setToggleState (settings.smartPractice, juce::dontSendNotification);
 
     addAndMakeVisible (userInputView);
     userInputView.onSubmit = [this] (bool isSubmit) { session.submit (isSubmit); };
@@ -140,7 +143,7 @@ void Game::resized()
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
     if (audioFileOpener != nullptr)
-        audioFileOpener->setBounds (30, 143, 590, 16); // under the settings bar's menus
+        audioFileOpener->setBounds (110, 143, 510, 16); // under the settings bar's menus, beside SMART
     overlays.layOut();
 }
 
@@ -342,6 +345,7 @@ bool Game::performOverlayKey (Overlay& top, const juce::KeyPress& key)
         case Command::gainDown:
         case Command::pause:
         case Command::levelMatch:
+        case Command::smartPractice:
             break;
     }
     return false;
@@ -377,6 +381,15 @@ bool Game::performGameKey (const juce::KeyPress& key)
         case Command::levelMatch:
             levelMatchToggle.setToggleState (! levelMatchToggle.getToggleState(), juce::sendNotificationSync);
             return true;
+        case Command::smartPractice:
+        {
+            auto& toggle = gameSettingsView.smartToggle;
+            if (! toggle.isVisible())
+                return false;
+            toggle.setToggleState (! toggle.getToggleState(), juce::dontSendNotification);
+            toggle.onClick();
+            return true;
+        }
         case Command::back:
         case Command::scrollLeft:
         case Command::scrollRight:
@@ -405,6 +418,7 @@ void Game::setKeyTooltips()
     userInputView.frequencySlider.setTooltip (tooltip ("FREQUENCY", "LEFT / RIGHT"));
     userInputView.gainSlider.setTooltip (tooltip ("GAIN", "UP / DOWN"));
     levelMatchToggle.setTooltip (tooltip ("LEVEL MATCH: QUESTION AND RESPONSE AS LOUD AS BYPASS", "L"));
+    gameSettingsView.smartToggle.setTooltip (tooltip ("SMART: MORE QUESTIONS WHERE YOU MISS, QUIETER AS YOU HEAR THEM", "S"));
 }
 
 void Game::addAudioFileOpener()

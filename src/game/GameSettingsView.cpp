@@ -58,6 +58,16 @@ GameSettingsView::GameSettingsView (GameSettings* gameSettings)
     gainMenu.currentItemId = [this] { return static_cast<int> (settings->gainSetting) + 1; };
     qMenu.currentItemId = [this] { return static_cast<int> (settings->qSetting) + 1; };
     sourceMenu.currentItemId = [this] { return GameVocabulary::soundSourceMenuId (settings->soundSource.load()).value_or (0); };
+
+    smartToggle.setToggleState (settings->smartPractice, juce::dontSendNotification);
+    smartToggle.setVisible (settings->journeyLevel < 0);
+    addChildComponent (smartToggle);
+    smartToggle.onClick = [this]
+    {
+        settings->smartPractice = smartToggle.getToggleState();
+        if (onSmartPracticeChanged != nullptr)
+            onSmartPracticeChanged (settings->smartPractice);
+    };
 }
 
 GameSettingsView::~GameSettingsView()
@@ -150,6 +160,8 @@ void GameSettingsView::resized()
     gainCaption.setBounds (gainMenu.getBounds());
     qCaption.setBounds (qMenu.getBounds());
     sourceCaption.setBounds (sourceMenu.getBounds());
+    // Below the title, in the bar's free strip above the playback panel.
+    smartToggle.setBounds (20, 50, 76, 18);
 }
 
 void GameSettingsView::comboBoxChanged (juce::ComboBox* box)
@@ -230,4 +242,8 @@ void GameSettingsView::configureBasedOnCurrentSettings()
     }
     for (auto* caption : captions())
         caption->setVisible (inJourney);
+
+    // A level draws its questions as the journey specifies them: SMART is free play's alone.
+    smartToggle.setToggleState (settings->smartPractice, juce::dontSendNotification);
+    smartToggle.setVisible (! inJourney);
 }

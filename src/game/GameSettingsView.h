@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "game/SettingsMenu.h"
+#include "game/SmartToggle.h"
 #include "ui/ComboBoxLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,6 +53,11 @@ public:
     SettingsMenu qMenu { "Q" };
     SettingsMenu sourceMenu { "SOURCE" };
     GameSettings* settings;
+
+    /** SMART free play, under the title where the bar has room; shown in free play only. It
+        writes smartPractice and then calls onSmartPracticeChanged with the new state. */
+    SmartToggle smartToggle;
+    std::function<void (bool)> onSmartPracticeChanged;
 
 private:
     std::array<juce::Label*, 4> captions() noexcept { return { &frequencyCaption, &gainCaption, &qCaption, &sourceCaption }; }

@@ -40,6 +40,7 @@ Command gameCommandFor (const juce::KeyPress& key, bool isStandaloneApp)
         case 'R': case '3': return Command::response;
         case 'P':           return Command::pause;
         case 'L':           return Command::levelMatch;
+        case 'S':           return Command::smartPractice;
         default:            return Command::none;
     }
 }

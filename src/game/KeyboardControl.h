@@ -18,6 +18,7 @@ enum class Command
     gainDown,
     pause,
     levelMatch,
+    smartPractice,
     back,
     scrollLeft,
     scrollRight

@@ -310,11 +310,10 @@ void UserInputView::sliderValueChanged (juce::Slider* slider)
     {
         const auto gain = settings->gainSetting;
         const auto positions = GameVocabulary::responseGainPositions (gain);
+        // Without a gain slider the response is heard at the question's own gain: the setting's
+        // fixed gain, or the gain SMART free play chose.
         if (positions.empty())
-        {
-            const auto fixed = GameVocabulary::questionGains (gain);
-            settings->responseGain = fixed.empty() ? settings->questionGain : fixed.front();
-        }
+            settings->responseGain = settings->questionGain;
         else
         {
             const auto p = juce::jlimit (0, static_cast<int> (positions.size()) - 1, static_cast<int> (gainSlider.getValue()));

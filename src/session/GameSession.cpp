@@ -26,6 +26,32 @@ void GameSession::open()
     persistence = &XmlPersistenceInterface::getInstance();
     persistence->initProperties();
     persistence->createOriginalXMLLevelsFile();
+
+    // The first game screen over this record applies the stored choice; a reopened editor,
+    // or a plug-in state restored before, keeps what the record holds.
+    if (! gameSettings.preferencesApplied)
+    {
+        gameSettings.preferencesApplied = true;
+        if (auto* preferences = persistence->properties.getUserSettings())
+            gameSettings.smartPractice = preferences->getBoolValue ("smartpractice", false);
+    }
+}
+
+SmartPracticeFeed& GameSession::smartPracticeFeed()
+{
+    static SmartPracticeFeed feed;
+    return feed;
+}
+
+void GameSession::setSmartPractice (bool on)
+{
+    gameSettings.smartPractice = on;
+    if (auto* preferences = persistence->properties.getUserSettings())
+    {
+        preferences->setValue ("smartpractice", juce::String (on ? "1" : "0"));
+        preferences->saveIfNeeded();
+    }
+    restartFreePlay();
 }
 
 //==============================================================================
@@ -127,7 +153,10 @@ void GameSession::clearBoard()
 
 void GameSession::drawQuestion()
 {
-    QuestionGenerator::drawQuestion (gameSettings, randomInt);
+    if (gameSettings.smartPractice && gameSettings.journeyLevel < 0)
+        smartPracticeFeed().practiceFor (*persistence).drawQuestion (gameSettings, randomInt);
+    else
+        QuestionGenerator::drawQuestion (gameSettings, randomInt);
 }
 
 void GameSession::choosePlayback (playbackState state)
@@ -175,8 +204,11 @@ void GameSession::judgeResponse()
         listener->scoreChanged (gameSettings.correctCount, gameSettings.questionCount);
     }
 
-    if (! persistence->appendQuestion (ResponseJudge::questionRecord (gameSettings)))
+    const auto record = ResponseJudge::questionRecord (gameSettings);
+    const auto written = persistence->appendQuestion (record);
+    if (! written)
         LogManager::getInstance().log ("Could not record the answer in Questions.xml");
+    smartPracticeFeed().answerRecorded (*persistence, record, written);
 }
 
 void GameSession::nextQuestion()

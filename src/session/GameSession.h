@@ -4,6 +4,7 @@
 #include "session/QuestionGenerator.h"
 #include "session/SessionRules.h"
 #include "store/LevelAttributes.h"
+#include "session/SmartPracticeFeed.h"
 
 #include <juce_events/juce_events.h>
 
@@ -49,6 +50,12 @@ public:
     /** Prepares the progress files; the first thing the game does. */
     void open();
     void setListener (Listener* l) noexcept { listener = l; }
+    /** SMART free play's picture of the listener, shared by every session of the process and
+        kept in step with the questions file (read once, then answer by answer). */
+    static SmartPracticeFeed& smartPracticeFeed();
+    /** The SMART switch: stores the choice ("smartpractice") and starts a new round. */
+    void setSmartPractice (bool on);
+
     /** Where questions take their random numbers from (tests give a fixed sequence). */
     void setRandomSource (QuestionGenerator::RandomIntSource source) { randomInt = std::move (source); }
 

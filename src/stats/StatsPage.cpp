@@ -21,11 +21,17 @@ juce::String minutesText (int minutes)
 } // namespace
 
 StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
+    : StatsPage (storeOrDefault (store), today, QuestionsReader::readAll (storeOrDefault (store)))
+{
+}
+
+StatsPage::StatsPage (XmlPersistenceInterface& store, juce::int64 today, const std::vector<Utils::QuestionData>& questions)
     : Overlay (Layer::page),
-      persistence (&storeOrDefault (store)),
-      accuracyGraph (QuestionsReader::readAll (*persistence)),
+      persistence (&store),
+      accuracyGraph (questions),
       progressGraph (persistence->getSessions(), persistence, today),
-      streakView (persistence->getSessions(), today)
+      streakView (persistence->getSessions(), today),
+      thresholdRow (questions)
 {
     auto& log = LogManager::getInstance();
     log.log ("StatsPage -- Constructor");
@@ -36,10 +42,22 @@ StatsPage::StatsPage (XmlPersistenceInterface* store, juce::int64 today)
     for (auto* child : std::initializer_list<juce::Component*> { &background, &accuracyGraph, &backButton,
                                                                  &totalValue, &freePlayValue, &lessonsValue,
                                                                  &totalCaption, &freePlayCaption, &lessonsCaption,
-                                                                 &progressGraph, &streakView, &versionLabel })
+                                                                 &progressGraph, &streakView, &versionLabel, &thresholdRow })
         addAndMakeVisible (child);
 
     backButton.onClick = [this] { backClicked(); };
+
+    // The thresholds follow the set the graph's buttons choose.
+    for (auto* button : { &accuracyGraph.threeButton, &accuracyGraph.nineButton, &accuracyGraph.twentyFiveButton })
+    {
+        button->onClick = [this, showGraphSet = button->onClick]
+        {
+            if (showGraphSet != nullptr)
+                showGraphSet();
+            thresholdRow.showSet (accuracyGraph.getShownSet());
+        };
+    }
+    thresholdRow.showSet (accuracyGraph.getShownSet());
 
     for (auto* label : { &totalValue, &totalCaption, &freePlayValue, &freePlayCaption, &lessonsValue, &lessonsCaption })
     {
@@ -105,4 +123,6 @@ void StatsPage::resized()
     progressGraph.setBounds (140, 160, 310, 240);
     streakView.setBounds (510, 400, 380, 220);
     versionLabel.setBounds (VersionLabel::boundsIn (getLocalBounds()));
+    // Beside the version label, below the lower rule.
+    thresholdRow.setBounds (20, 648, 840, 66);
 }

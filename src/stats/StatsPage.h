@@ -3,6 +3,7 @@
 #include "stats/ProgressGraph.h"
 #include "stats/QuestionAccuracyGraph.h"
 #include "stats/StreakView.h"
+#include "stats/ThresholdRow.h"
 #include "ui/PageChangeButton.h"
 #include "ui/VersionLabel.h"
 
@@ -59,8 +60,11 @@ public:
     QuestionAccuracyGraph accuracyGraph;
     ProgressGraph progressGraph;
     StreakView streakView;
+    /** Below the page's lower rule, where the picture leaves room; follows the graph's set. */
+    ThresholdRow thresholdRow;
 
 private:
+    StatsPage (XmlPersistenceInterface& store, juce::int64 today, const std::vector<Utils::QuestionData>& questions);
     void backClicked();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatsPage)

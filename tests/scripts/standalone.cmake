@@ -50,6 +50,12 @@ add_test(NAME standalone_open_file
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_open_file PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
+# SMART free play in the real window: clicked on over a short history, the next question is
+# asked at its band's staircase gain (measured at the output) and recorded so.
+add_test(NAME standalone_smart
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_smart.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_smart PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 # QUESTION, RESPONSE and the right arrow held for a second: the question's band is not heard
 # beyond the response's own while the response is edited.
 add_test(NAME standalone_response_edit

@@ -54,6 +54,7 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     saved.gameSettings.soundSource = SoundSource::WhiteNoise;
     saved.gameSettings.uiScale = 1.5f;
     saved.gameSettings.levelMatch = true;
+    saved.gameSettings.smartPractice = true;
     const auto block = stateOf (saved);
 
     BandwrightAudioProcessor reopened;
@@ -65,6 +66,8 @@ TEST (PluginStateRoundTrip, ANewInstanceTakesOverTheSavedSettings)
     EXPECT_EQ (s.soundSource.load(), SoundSource::WhiteNoise);
     EXPECT_FLOAT_EQ (s.uiScale.load(), 1.5f);
     EXPECT_TRUE (s.levelMatch.load());
+    EXPECT_TRUE (s.smartPractice);
+    EXPECT_TRUE (s.preferencesApplied);
     EXPECT_EQ (stateOf (reopened), block);
 
     // The XML a later version extends: a versioned root, one attribute per setting.

@@ -148,6 +148,7 @@ TEST_F (StatsTest, PageChildrenLayoutAndOrder)
         { &page.progressGraph,   { 140, 160, 310, 240 } },
         { &page.streakView,      { 510, 400, 380, 220 } },
         { &page.versionLabel,    { 863, 682, 180, 30 } },
+        { &page.thresholdRow,    { 20, 648, 840, 66 } }, // below the lower rule, where the picture is empty
     };
 
     // The table is also the z-order, back to front.
@@ -269,7 +270,7 @@ TEST_F (StatsTest, QuickQuestionsReaderAgreesWithTheStore)
 TEST_F (StatsTest, QuickQuestionsReaderWaitsForTheWritersLock)
 {
     store.appendQuestion ({ 125, 1000, 12.0f, -6.0f, 2, 1, 0 });
-    auto writer = std::make_unique<ProgressFileLock> (store.getDataFolder());
+    auto writer = std::make_unique<ProgressFileLock> (store.getDataFolder(), 0);
     ASSERT_TRUE (writer->isLocked());
 
     std::atomic<bool> done { false };
