@@ -344,7 +344,7 @@ TEST_F (SettingsBarTest, SourceMenuEndsWithOpenAudioFileAndTheRecentFiles)
     bar->onOpenAudioFile = [this] { events.push_back ("open"); };
     bar->onRecentFileChosen = [&] (const juce::File& f) { chosen.add (f); events.push_back ("recent"); };
 
-    EXPECT_EQ (bar->sourceMenu.getNumItems(), 64);
+    EXPECT_EQ (bar->sourceMenu.getNumItems(), 69); // 66 sources, "Open audio file…", two recent files
     EXPECT_EQ (sourceItemPath (GameSettingsView::openFileMenuId), juce::String::fromUTF8 ("Open audio file\xe2\x80\xa6"));
     EXPECT_EQ (sourceItemPath (GameSettingsView::firstRecentFileMenuId), "new.flac");
     EXPECT_EQ (sourceItemPath (GameSettingsView::firstRecentFileMenuId + 1), "old.wav");

@@ -473,6 +473,7 @@ TEST_F (OnboardingTest, EscapeEndsTheTourForThisTime)
             tour().skipToggle.setToggleState (true, juce::sendNotificationSync);
 
         EXPECT_TRUE (game->keyPressed (escape));
+        pumpMessages(); // as after a click: the store may finish its write on the next message
         EXPECT_EQ (tourShown(), nullptr);
         EXPECT_EQ (game->overlays.top(), nullptr);
         EXPECT_TRUE (session().isCountdownRunning());
