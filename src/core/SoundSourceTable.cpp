@@ -7,15 +7,16 @@ namespace GameVocabulary
 namespace
 {
 // Several file names differ from the enumerators ("cellchords", "acgtrfpick", "varno"); within a
-// menu group the ids follow the menu's order, not the values'.
+// menu group the ids follow the menu's order, not the values'. The level recordings came to the
+// menu last, so their ids follow the others'.
 constexpr std::array<SoundSourceRow, numSoundSources> rows { {
     { SoundSource::PassThrough, "PassThrough", "PASS THROUGH", nullptr, nullptr, nullptr, nullptr, 1, "pass-through" },
     { SoundSource::WhiteNoise, "WhiteNoise", "WHITE NOISE", "White Noise", nullptr, nullptr, nullptr, 2, "white noise" },
-    { SoundSource::FullMix1, "FullMix1", "FULL MIX - PAPER LANTERNS", "Full Mix", "fullmix1.wav", nullptr, nullptr, 0, nullptr },
-    { SoundSource::Drums1, "Drums1", "DRUMS", "Drums", "drums1.wav", nullptr, nullptr, 0, nullptr },
-    { SoundSource::Piano1, "Piano1", "PIANO", "Piano", "piano1.wav", nullptr, nullptr, 0, nullptr },
-    { SoundSource::Voice1, "Voice1", "VOICE", "Voice", "varnogefell.wav", nullptr, nullptr, 0, nullptr },
-    { SoundSource::AcousticGtr1, "AcousticGtr1", "ACOUSTIC GUITAR", "Acoustic Guitar", "agtr1.wav", nullptr, nullptr, 0, nullptr },
+    { SoundSource::FullMix1, "FullMix1", "FULL MIX - PAPER LANTERNS", "Full Mix", "fullmix1.wav", "level recordings", nullptr, 62, "Full Mix" },
+    { SoundSource::Drums1, "Drums1", "DRUMS", "Drums", "drums1.wav", "level recordings", nullptr, 63, "Drums" },
+    { SoundSource::Piano1, "Piano1", "PIANO", "Piano", "piano1.wav", "level recordings", nullptr, 64, "Piano" },
+    { SoundSource::Voice1, "Voice1", "VOICE", "Voice", "varnogefell.wav", "level recordings", nullptr, 65, "Voice" },
+    { SoundSource::AcousticGtr1, "AcousticGtr1", "ACOUSTIC GUITAR", "Acoustic Guitar", "agtr1.wav", "level recordings", nullptr, 66, "Acoustic Guitar" },
     { SoundSource::AcGtrArpMD421, nullptr, nullptr, nullptr, "acgtrarpmd421.wav", "acoustic guitar", "Arpeggio", 14, "Dynamic - Sennheiser MD421" },
     { SoundSource::AcGtrArpSM57, nullptr, nullptr, nullptr, "acgtrarpsm57.wav", "acoustic guitar", "Arpeggio", 12, "Dynamic - SM57" },
     { SoundSource::AcGtrArpSM7B, nullptr, nullptr, nullptr, "acgtrarpsm7b.wav", "acoustic guitar", "Arpeggio", 13, "Dynamic - SM7B" },

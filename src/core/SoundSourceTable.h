@@ -91,7 +91,7 @@ struct SoundSourceRow
     const char* fileName;
     /** Where the settings bar's source menu lists it: a group, a sub-group inside it (both
         nullptr at the top level), the item id (0: not in the menu) and the item's text,
-        which inside a group is the microphone. */
+        which inside a group is the microphone (or, among the level recordings, the recording). */
     const char* menuGroup;
     const char* menuSubGroup;
     int menuId;

@@ -42,7 +42,7 @@ Game::Game (BandwrightAudioProcessor& p)
     playbackControl.onPauseToggled = [this] (bool paused) { session.setPaused (paused); };
 
     addAndMakeVisible (gameSettingsView);
-    gameSettingsView.onSettingsChanged = [this] { session.restartFreePlay(); };
+    gameSettingsView.onSettingsChanged = [this] { session.restartFreePlay(); takeKeyboardFocusBack(); };
     gameSettingsView.onSoundSourceChanged = [this] (SoundSource s) { session.selectSource (s); };
     gameSettingsView.onSmartPracticeChanged = [this] (bool on) { session.setSmartPractice (on); };
     // The session has applied the stored choice by now.
@@ -86,6 +86,7 @@ Game::Game (BandwrightAudioProcessor& p)
 
     // Popups lie under the update notice and the version label; pages over everything.
     overlays.keepPopupsBelow (updateManager);
+    overlays.onClosed = [this] { takeKeyboardFocusBack(); };
 
     session.startGameTimer();
     // The countdown stands still until the tour ends.
@@ -175,6 +176,7 @@ void Game::answerJudged (bool correct)
 {
     userInputView.submitButton.showVerdict (correct);
     userInputView.markCorrectAnswer (settings.questionFrequency, settings.questionGain);
+    userInputView.showVerdictLine (ResponseJudge::verdictText (ResponseJudge::judge (settings), settings), correct);
 }
 
 void Game::scoreChanged (int correctCount, int questionCount)
@@ -233,6 +235,26 @@ void Game::freePlayShown()
 void Game::showPauseButtonForSource()
 {
     playbackControl.pauseButton.setVisible (settings.soundSource != SoundSource::PassThrough);
+}
+
+void Game::takeKeyboardFocusBack()
+{
+    // Deferred: a menu's window is still going away while its pick is delivered.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<Game> (this)]
+    {
+        if (safe == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+            return;
+        // The nearest owner that takes keys for the game: the editor.
+        for (auto* c = safe->getParentComponent(); c != nullptr; c = c->getParentComponent())
+        {
+            if (c->getWantsKeyboardFocus())
+            {
+                if (c->isShowing())
+                    c->grabKeyboardFocus();
+                return;
+            }
+        }
+    });
 }
 
 void Game::setPageButtonText (PageChangeButton& button, const juce::String& text)

@@ -105,6 +105,9 @@ private:
     void openProfile();
     void levelChosen (const LevelAttributes&);
     void showPauseButtonForSource();
+    /** Soon, if no component has the keyboard focus, the editor takes it: keys work again after
+        a menu pick or a closed page without another click. */
+    void takeKeyboardFocusBack();
     static void setPageButtonText (PageChangeButton&, const juce::String&);
 
     void addAudioFileOpener();

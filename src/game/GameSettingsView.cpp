@@ -54,6 +54,11 @@ GameSettingsView::GameSettingsView (GameSettings* gameSettings)
             fillSourceMenu();
     }
 
+    frequencyMenu.currentItemId = [this] { return settings->frequencyLevel + 1; };
+    gainMenu.currentItemId = [this] { return static_cast<int> (settings->gainSetting) + 1; };
+    qMenu.currentItemId = [this] { return static_cast<int> (settings->qSetting) + 1; };
+    sourceMenu.currentItemId = [this] { return GameVocabulary::soundSourceMenuId (settings->soundSource.load()).value_or (0); };
+
     smartToggle.setToggleState (settings->smartPractice, juce::dontSendNotification);
     smartToggle.setVisible (settings->journeyLevel < 0);
     addChildComponent (smartToggle);

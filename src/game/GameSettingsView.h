@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameSettings.h"
+#include "game/SettingsMenu.h"
 #include "game/SmartToggle.h"
 #include "ui/ComboBoxLookAndFeel.h"
 
@@ -47,10 +48,10 @@ public:
     juce::Label gainCaption { {}, "GAIN: " };
     juce::Label qCaption { {}, "Q: " };
     juce::Label sourceCaption { {}, "SOURCE: " };
-    juce::ComboBox frequencyMenu { "frequencies" };
-    juce::ComboBox gainMenu { "gain" };
-    juce::ComboBox qMenu { "Q" };
-    juce::ComboBox sourceMenu { "SOURCE" };
+    SettingsMenu frequencyMenu { "frequencies" };
+    SettingsMenu gainMenu { "gain" };
+    SettingsMenu qMenu { "Q" };
+    SettingsMenu sourceMenu { "SOURCE" };
     GameSettings* settings;
 
     /** SMART free play, under the title where the bar has room; shown in free play only. It

@@ -33,6 +33,11 @@ UserInputView::UserInputView (GameSettings* gameSettings)
     submitButton.addListener (this);
     addAndMakeVisible (submitButton);
 
+    verdictLine.setFont (Gui::pixelFont (18.0f));
+    verdictLine.setJustificationType (juce::Justification::centred);
+    verdictLine.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (verdictLine);
+
     frequencySlider.setSliderStyle (juce::Slider::LinearHorizontal);
     frequencySlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     frequencySlider.addListener (this);
@@ -73,6 +78,9 @@ void UserInputView::paint (juce::Graphics& g)
         g.drawRoundedRectangle (frequencyMarker, 15.0f, 3.0f);
     if (gainMarkerShown)
         g.drawRoundedRectangle (gainMarker, 15.0f, 3.0f);
+    g.setColour (juce::Colour (wrongColour));
+    if (pickMarkerShown)
+        g.drawRoundedRectangle (pickMarker, 15.0f, 3.0f);
 }
 
 void UserInputView::resized()
@@ -84,6 +92,7 @@ void UserInputView::resized()
     gainLabel.setBounds (560, h - 40, 100, 50);
     submitButton.setBounds (10, h - 50, 460, 40);
     frequencySlider.setBounds (10, h - 130, 460, 60);
+    verdictLine.setBounds (10, h - 180, 460, 40);
     // The number labels hang off the sliders, so they follow them.
     placeLabels();
 }
@@ -195,8 +204,14 @@ void UserInputView::zeroComponent()
 
     frequencyMarkerShown = false;
     gainMarkerShown = false;
+    pickMarkerShown = false;
+    verdictLine.setText ({}, juce::dontSendNotification);
     for (auto* label : frequencyLabels)
         label->setColour (juce::Label::textColourId, juce::Colour (numberColour));
+
+    // A cleared board holds a fresh question: the next press must answer it, not skip it.
+    submitState = true;
+    submitButton.setTexts (SubmitResponseButton::submitText);
     repaint();
 }
 
@@ -218,6 +233,23 @@ void UserInputView::showWholeDigits (juce::Label& label) const
     label.setPaintingIsUnclipped (true);
 }
 
+void UserInputView::showVerdictLine (const juce::String& text, bool correct)
+{
+    verdictLine.setColour (juce::Label::textColourId, juce::Colour (correct ? rightColour : wrongColour));
+    verdictLine.setText (text, juce::dontSendNotification);
+}
+
+namespace
+{
+/** A ring around a number label's digits, which are drawn 15 pixels high over a 10-pixel box,
+    with a clear gap all round. */
+juce::Rectangle<float> ringAround (const juce::Label& label, int characters)
+{
+    return { static_cast<float> (label.getX() - 8), static_cast<float> (label.getY() - 8),
+             static_cast<float> (12 * characters + 8), 26.0f };
+}
+} // namespace
+
 void UserInputView::markCorrectAnswer (int correctFrequency, float correctGain)
 {
     const auto frequencyText = juce::String (correctFrequency);
@@ -225,16 +257,27 @@ void UserInputView::markCorrectAnswer (int correctFrequency, float correctGain)
         if (label->getText() == frequencyText)
             label->setColour (juce::Label::textColourId, juce::Colour (markerColour));
 
+    const auto pickText = juce::String (settings->responseFrequency);
+    pickMarkerShown = false;
+    if (pickText != frequencyText)
+    {
+        for (auto* label : frequencyLabels)
+        {
+            if (label->getText() == pickText && label->isVisible())
+            {
+                pickMarker = ringAround (*label, pickText.length());
+                pickMarkerShown = true;
+            }
+        }
+    }
+
     const auto& frequencies = currentFrequencies();
     const auto found = std::find (frequencies.begin(), frequencies.end(), correctFrequency);
     const auto index = static_cast<int> (std::distance (frequencies.begin(), found));
     if (auto* label = found != frequencies.end() ? frequencyLabels[index] : nullptr)
     {
         label->setVisible (true);
-        frequencyMarker = juce::Rectangle<float> (static_cast<float> (label->getX() - 5),
-                                                  static_cast<float> (label->getY() - 5),
-                                                  static_cast<float> (12 * frequencyText.length()),
-                                                  20.0f);
+        frequencyMarker = ringAround (*label, frequencyText.length());
         frequencyMarkerShown = true;
     }
 
@@ -246,9 +289,7 @@ void UserInputView::markCorrectAnswer (int correctFrequency, float correctGain)
             if (label->getText().getIntValue() != wanted)
                 continue;
             label->setVisible (true);
-            gainMarker = juce::Rectangle<float> (static_cast<float> (label->getX() - 2),
-                                                 static_cast<float> (label->getY() - 5),
-                                                 40.0f, 20.0f);
+            gainMarker = ringAround (*label, label->getText().length()).withWidth (46.0f);
             gainMarkerShown = true;
             break;
         }

@@ -24,11 +24,14 @@ public:
     /** Shapes the sliders and labels for the current gain, Q and frequency settings, then resets them. */
     void configureBasedOnCurrentSettings();
 
-    /** Sliders to their start positions, markers off, label colours back to normal. */
+    /** Sliders to their start positions, markers off, label colours back to normal, the button
+        asking for an answer. */
     void zeroComponent();
 
     /** Marks the question's frequency (and gain, when it is dialled) in green. */
     void markCorrectAnswer (int correctFrequency, float correctGain);
+    /** Shows the verdict line in the right or the wrong colour. */
+    void showVerdictLine (const juce::String& text, bool correct);
 
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
@@ -36,6 +39,9 @@ public:
     static constexpr juce::uint32 numberColour = Gui::Palette::textTeal;
     static constexpr juce::uint32 captionColour = Gui::Palette::accentYellow;
     static constexpr juce::uint32 markerColour = Gui::Palette::green;
+    /** The verdict line's colours; a wrong pick is ringed in the wrong colour. */
+    static constexpr juce::uint32 rightColour = Gui::Palette::green;
+    static constexpr juce::uint32 wrongColour = Gui::Palette::incorrectPink;
     static constexpr float labelFontHeight = 15.0f;
 
     bool gainSliderShown = false;
@@ -51,6 +57,11 @@ public:
     juce::Rectangle<float> frequencyMarker;
     bool gainMarkerShown = false;
     juce::Rectangle<float> gainMarker;
+    /** The user's own frequency, ringed beside the right one when it differs. */
+    bool pickMarkerShown = false;
+    juce::Rectangle<float> pickMarker;
+    /** "RIGHT" or "WRONG — it was 8000 Hz", above the frequency slider until the board clears. */
+    juce::Label verdictLine;
     juce::Slider qSlider;
     juce::Label qLabel { {}, "Q" };
     juce::Slider gainSlider;

@@ -37,6 +37,15 @@ JourneyPage::JourneyPage()
         button.onClick = [this, i] { levelClicked (i); };
     }
 
+    // The last level leads nowhere.
+    if (! levelButtons.empty())
+        levelButtons.back()->arrow.setVisible (false);
+
+    lockedMessage.setFont (Gui::pixelFont (14.0f));
+    lockedMessage.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::accentYellow));
+    lockedMessage.setMinimumHorizontalScale (0.8f);
+    addAndMakeVisible (lockedMessage);
+
     viewport.setViewedComponent (&content, false);
     const auto thumb = juce::Colour (Gui::Palette::green);
     viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, thumb);
@@ -68,6 +77,7 @@ void JourneyPage::resized()
     backButton.setBounds (100, 130, 160, 35);
     journeyLabel.setBounds (300, 130, 160, 35);
     levelLabel.setBounds (420, 130, 190, 35);
+    lockedMessage.setBounds (620, 130, juce::jmax (0, w - 640), 35);
     viewport.setBounds (0, 140, w, h - 200);
     content.setBounds (0, 200, 9 * w, h - 230);
 
@@ -90,6 +100,8 @@ void JourneyPage::levelClicked (size_t index)
     // then does nothing.
     // A negative number (a hand-edited file) would read as free play (-1) once running.
     const auto level = persistence->getLevel (levelButtons[index]->levelNumber);
+    if (level.has_value() && ! level->isUnlocked)
+        lockedMessage.setText (lockedText (level->levelNumber), juce::dontSendNotification);
     if (! level.has_value() || ! level->isUnlocked || level->levelNumber < 0)
         return;
 
@@ -97,6 +109,12 @@ void JourneyPage::levelClicked (size_t index)
         onLevelChosen (*level);
 
     close();
+}
+
+juce::String JourneyPage::lockedText (int levelNumber)
+{
+    // A branch level opens from another level than the one before it: name no number.
+    return "LEVEL " + juce::String (static_cast<juce::int64> (levelNumber) + 1) + " IS LOCKED: PASS THE LEVEL BEFORE IT";
 }
 
 void JourneyPage::backClicked()

@@ -48,6 +48,9 @@ public:
     std::function<void()> onBack;
     juce::Label journeyLabel { {}, "JOURNEY >" };
     juce::Label levelLabel;
+    /** Says what unlocks a locked level after a click on it. */
+    juce::Label lockedMessage;
+    static juce::String lockedText (int levelNumber);
     juce::Component content;
     juce::Viewport viewport;
     XmlPersistenceInterface* persistence = nullptr;

@@ -130,6 +130,14 @@ void LevelButton::paintOverChildren (juce::Graphics& g)
     g.setColour (juce::Colour (Gui::Palette::textTeal));
     g.drawText (juce::String (static_cast<juce::int64> (levelNumber) + 1), juce::Rectangle<int> (10, 0, w - 40, 20), juce::Justification::centred, true);
 
+    // A passed level says so between its number and its badge.
+    if (completed)
+    {
+        g.setColour (juce::Colour (Gui::Palette::green));
+        g.setFont (font.withHeight (12.0f));
+        g.drawText (passedText, juce::Rectangle<int> (10, 21, w - 40, 17), juce::Justification::centred, true);
+    }
+
     g.setFont (font.withHeight (14.0f));
     g.drawText (sourceLabelText, juce::Rectangle<int> (10, h - 70, w - 40, 40), juce::Justification::centred, true);
     g.setColour (juce::Colour (Gui::Palette::accentYellow));

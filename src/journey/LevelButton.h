@@ -42,6 +42,7 @@ public:
     bool unlocked = false;
     bool completed = false;
     bool mastered = false;
+    static constexpr const char* passedText = "PASSED";
     juce::String sourceLabelText;
     juce::String gainLabelText;
     juce::String frequencyLabelText;

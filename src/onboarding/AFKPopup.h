@@ -21,7 +21,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Game-timer ticks without interaction (one minute) before the game raises the popup. */
+    /** Game-timer ticks without interaction (three minutes) before the game raises the popup. */
     static constexpr int idleTicksBeforeShowing = SessionRules::idleTicksBeforePause;
 
     juce::Button* buttonForEnter() override { return &resumeButton; }
@@ -30,7 +30,7 @@ public:
     PageChangeButton resumeButton { "I'M HERE" };
     GradientRect backgroundPanel;
     juce::Label titleLabel { {}, "ARE YOU THERE?" };
-    juce::Label bodyLabel { {}, "It's been a while since you've interacted with the plugin, we'll pause your game for now" };
+    juce::Label bodyLabel { {}, "You haven't touched the game for three minutes, so its timers are stopped until you're back. The sound plays on as you left it." };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AFKPopup)

@@ -87,6 +87,8 @@ TutorialFlow::TutorialFlow (GameSettings* gameSettings)
     logoImage.setPicture ("welcome_banner_png");
     styleLabel (titleLabel, 18.0f);
     styleLabel (bodyLabel, 14.0f);
+    styleLabel (stepCounter, 14.0f);
+    stepCounter.setJustificationType (juce::Justification::centredRight);
 
     skipToggle.setColour (juce::ToggleButton::textColourId, juce::Colour (Gui::Palette::textTeal));
     skipToggle.setColour (juce::ToggleButton::tickColourId, juce::Colour (Gui::Palette::white));
@@ -97,9 +99,23 @@ TutorialFlow::TutorialFlow (GameSettings* gameSettings)
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (bodyLabel);
     addAndMakeVisible (nextButton);
+    addAndMakeVisible (endButton);
+    addAndMakeVisible (stepCounter);
     addAndMakeVisible (skipToggle);
 
     nextButton.onClick = [this] { nextPressed(); };
+    endButton.onClick = [this] { finish(); };
+}
+
+juce::String TutorialFlow::stepCounterText (int step)
+{
+    return juce::String (step + 1) + " / " + juce::String (numSteps);
+}
+
+void TutorialFlow::finish()
+{
+    phase = numSteps;
+    displayElementsForPhase (phase);
 }
 
 void TutorialFlow::paint (juce::Graphics& g)
@@ -140,6 +156,8 @@ void TutorialFlow::displayElementsForPhase (int step)
         if (step == numSteps - 1)
             skipToggle.setBounds (s.box.getX() + 100, s.box.getBottom() - 80, 140, 40);
 
+        endButton.setVisible (step < numSteps - 1);
+        stepCounter.setText (stepCounterText (step), juce::dontSendNotification);
         titleLabel.setText (juce::String (s.title).toUpperCase(), juce::dontSendNotification);
         bodyLabel.setText (juce::String (s.body).toUpperCase(), juce::dontSendNotification);
     }
@@ -151,6 +169,8 @@ void TutorialFlow::layOutTextBoxContents()
 {
     const auto box = textBox.getBounds();
     nextButton.setBounds (box.getRight() - 180, box.getBottom() - 70, 150, 50);
+    endButton.setBounds (box.getX() + 30, box.getBottom() - 70, 150, 50);
+    stepCounter.setBounds (box.getRight() - 90, box.getY() + 8, 70, 24);
     titleLabel.setBounds (box.getX(), box.getY(), box.getWidth(), 60);
     bodyLabel.setBounds (box.getX() + 10, box.getY() + 70, box.getWidth() - 20, box.getHeight() - 130);
 }

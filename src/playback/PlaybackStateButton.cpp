@@ -25,7 +25,7 @@ void PlaybackStateButton::paintButton (juce::Graphics& g, bool, bool)
     g.setColour (isSelected ? juce::Colour (litOutlineColour) : juce::Colours::black);
     g.strokePath (outlinePath, juce::PathStrokeType (3.0f));
 
-    g.setColour (juce::Colours::black);
+    g.setColour (juce::Colour (isSelected ? litTextColour : unlitTextColour));
     g.setFont (font.withHeight (12.0f));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
 }

@@ -15,6 +15,9 @@ public:
     static constexpr juce::uint32 litFillColour = Gui::Palette::green;
     static constexpr juce::uint32 litOutlineColour = Gui::Palette::buttonLime;
     static constexpr juce::uint32 darkFillColour = Gui::Palette::buttonDark;
+    static constexpr juce::uint32 litTextColour = 0xff000000;
+    /** Black on the dark fill read at 1.95:1; the light teal reads at about 6.5:1. */
+    static constexpr juce::uint32 unlitTextColour = Gui::Palette::textTeal;
 
     juce::Path fillPath;
     juce::Path outlinePath;

@@ -34,7 +34,7 @@ public:
         /** Playback runs again after a source change or a level's start: the pause button says so. */
         virtual void pauseLabelReset() = 0;
         virtual void countdownChanged (int remainingSeconds) = 0;
-        /** Nobody has touched the game for a minute. */
+        /** Nobody has touched the game for three minutes. */
         virtual void idleTooLong() = 0;
         /** A level has ended: its report is due. */
         virtual void levelEnded (int levelNumber, bool passed, int questionCount, int correctCount) = 0;

@@ -21,6 +21,22 @@ Verdict judge (const GameSettings& s)
     return v;
 }
 
+juce::String verdictText (const Verdict& v, const GameSettings& s)
+{
+    if (v.correct)
+        return "RIGHT";
+
+    auto text = juce::String::fromUTF8 ("WRONG \xe2\x80\x94 it was ") + juce::String (s.questionFrequency) + " Hz";
+    if (v.gainJudged)
+    {
+        const auto gain = juce::roundToInt (s.questionGain);
+        text << ", " << (gain > 0 ? "+" : "") << gain << " dB";
+    }
+    if (v.qJudged)
+        text << ", Q " << s.questionQ;
+    return text;
+}
+
 Utils::QuestionData questionRecord (const GameSettings& s)
 {
     Utils::QuestionData q;

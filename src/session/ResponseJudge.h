@@ -24,6 +24,10 @@ Verdict judge (const GameSettings&);
 /** The record appended to the questions file for the response held now. */
 Utils::QuestionData questionRecord (const GameSettings&);
 
+/** The line under the verdict: "RIGHT", or "WRONG — it was 8000 Hz" with the gain and the Q
+    where they are judged ("WRONG — it was 500 Hz, -6 dB, Q 2"). */
+juce::String verdictText (const Verdict&, const GameSettings&);
+
 /** "7 OF 9 CORRECT". */
 juce::String scoreText (int correctCount, int questionCount);
 

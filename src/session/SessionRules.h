@@ -10,8 +10,9 @@ inline constexpr int defaultSessionLengthSeconds = 300;
 
 /** Practice accrues for this many ticks (25 s) after the last interaction, then stops. */
 inline constexpr int activeTicksAfterInteraction = 5;
-/** After this many ticks (one minute) without an interaction the game pauses for the user. */
-inline constexpr int idleTicksBeforePause = 12;
+/** After this many ticks (three minutes) without an interaction the game stops its clocks for the
+    user. Listening without touching anything is normal here, so a minute was too soon. */
+inline constexpr int idleTicksBeforePause = 36;
 
 struct GameTick
 {

@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/LogManager.h"
 #include "ui/Palette.h"
+#include "ui/FontManager.h"
 
 #include <algorithm>
 
@@ -76,6 +77,12 @@ const std::vector<int>& QuestionAccuracyGraph::frequenciesOf (int set)
     return sets[static_cast<size_t> (juce::jlimit (0, numSets - 1, set))];
 }
 
+bool QuestionAccuracyGraph::hasAnswers (int set) const
+{
+    const auto& shown = countsOf (set);
+    return std::any_of (shown.begin(), shown.end(), [] (const Count& c) { return c.correct + c.wrong > 0; });
+}
+
 void QuestionAccuracyGraph::showSet (int set)
 {
     shownSet = juce::jlimit (0, numSets - 1, set);
@@ -108,6 +115,15 @@ void QuestionAccuracyGraph::paint (juce::Graphics& g)
     const auto h = getHeight();
     const auto& style = barStyles[static_cast<size_t> (shownSet)];
     const auto& shown = counts[static_cast<size_t> (shownSet)];
+
+    // Rows of 0 % stubs would read as answers that were all wrong.
+    if (! hasAnswers (shownSet))
+    {
+        g.setColour (juce::Colour (Gui::Palette::textTeal));
+        g.setFont (Gui::pixelFont (14.0f));
+        g.drawFittedText (emptyText, getLocalBounds().withTrimmedTop (topGap).reduced (10, 0), juce::Justification::centred, 2);
+        return;
+    }
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (Gui::Palette::accentYellow), 0.0f, 0.0f,
                                              juce::Colour (Gui::Palette::green), 0.0f, static_cast<float> (h - topGap), false));

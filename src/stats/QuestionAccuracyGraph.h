@@ -38,6 +38,10 @@ public:
     void showSet (int set);
     int getShownSet() const noexcept { return shownSet; }
 
+    /** Whether any answer of the set was counted; a set without one shows emptyText, not bars. */
+    bool hasAnswers (int set) const;
+    static constexpr const char* emptyText = "NO ANSWERS AT THESE FREQUENCIES YET";
+
     /** Where bar `index` of `set` stands in a graph of the given size. */
     static juce::Rectangle<float> barBounds (int set, int index, Count count, int width, int height);
 

@@ -42,6 +42,8 @@ void OverlayHost::pop (Overlay& overlay)
         closed.push_back (std::move (*it));
         shown.erase (it);
         triggerAsyncUpdate();
+        if (onClosed != nullptr)
+            onClosed();
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/Overlay.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
 
     /** Gives every shown overlay the screen's whole area: call from the screen's resized(). */
     void layOut();
+
+    /** Called after an overlay has left the screen. */
+    std::function<void()> onClosed;
 
 private:
     void handleAsyncUpdate() override;

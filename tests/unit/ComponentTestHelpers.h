@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "store/XmlPersistenceInterface.h"
 #include "support/TestSupport.h"
 
@@ -42,6 +46,43 @@ inline juce::Image render (juce::Component& component, const juce::String& revie
         juce::PNGImageFormat().writeImageToStream (image, out);
     }
     return image;
+}
+
+/** WCAG's relative luminance of a colour. */
+inline double relativeLuminance (juce::Colour c)
+{
+    const auto channel = [] (juce::uint8 v) {
+        const auto s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+}
+
+inline double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto la = relativeLuminance (a), lb = relativeLuminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+/** The contrast of the text in an area of a picture: its most common colour is taken as what the
+    text is drawn on, and the pixel that stands out most from it as the text (a pixel font has
+    solid pixels; smoothed edges only lie between the two). */
+inline double textContrast (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::map<juce::uint32, int> counts;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    if (counts.empty())
+        return 0.0;
+
+    const auto byCount = [] (const auto& a, const auto& b) { return a.second < b.second; };
+    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(), byCount)->first);
+    double best = 1.0;
+    for (const auto& entry : counts)
+        best = juce::jmax (best, contrastRatio (background, juce::Colour (entry.first)));
+    return best;
 }
 
 /** Delivers messages until the condition holds or the time is up; says whether it held. */

@@ -260,11 +260,17 @@ TEST_F (ResponsePanelTest, CorrectAnswerMarkersSurroundTheRightLabels)
     EXPECT_EQ (right->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::green));
     EXPECT_EQ (frequencyLabel ("2000")->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
     EXPECT_TRUE (panel->frequencyMarkerShown);
-    EXPECT_EQ (panel->frequencyMarker, juce::Rectangle<float> (right->getX() - 5.0f, right->getY() - 5.0f, 48.0f, 20.0f));
+    // Rings clear of the digits (15 pixels high over a 10-pixel box) all round.
+    EXPECT_EQ (panel->frequencyMarker, juce::Rectangle<float> (right->getX() - 8.0f, right->getY() - 8.0f, 56.0f, 26.0f));
     EXPECT_TRUE (panel->gainMarkerShown);
     auto* gainLabel = panel->gainLabels[0];
     ASSERT_EQ (gainLabel->getText(), "-6");
-    EXPECT_EQ (panel->gainMarker, juce::Rectangle<float> (gainLabel->getX() - 2.0f, gainLabel->getY() - 5.0f, 40.0f, 20.0f));
+    EXPECT_EQ (panel->gainMarker, juce::Rectangle<float> (gainLabel->getX() - 8.0f, gainLabel->getY() - 8.0f, 46.0f, 26.0f));
+    // The user's own pick (2000 Hz) is ringed beside the right one.
+    auto* pick = frequencyLabel ("2000");
+    ASSERT_NE (pick, nullptr);
+    EXPECT_TRUE (panel->pickMarkerShown);
+    EXPECT_EQ (panel->pickMarker, juce::Rectangle<float> (pick->getX() - 8.0f, pick->getY() - 8.0f, 56.0f, 26.0f));
 
     // The markers are drawn in green where the rectangles say.
     ComponentTest::Backdrop backdrop;
@@ -276,11 +282,21 @@ TEST_F (ResponsePanelTest, CorrectAnswerMarkersSurroundTheRightLabels)
                                         juce::roundToInt (panel->frequencyMarker.getY()));
     EXPECT_GT (edge.getGreen(), 150);
     EXPECT_LT (edge.getBlue(), 160);
+    // The pick's ring in the wrong colour: a pink pixel across its bottom edge (the slider's
+    // thumb, which points at the pick, hides the top).
+    bool pinkEdge = false;
+    for (int dy = -3; dy <= 3; ++dy)
+    {
+        const auto c = image.getPixelAt (juce::roundToInt (panel->pickMarker.getCentreX()), juce::roundToInt (panel->pickMarker.getBottom()) + dy);
+        pinkEdge = pinkEdge || (c.getRed() > 200 && c.getGreen() < 140);
+    }
+    EXPECT_TRUE (pinkEdge);
 
     // The board reset takes it all back.
     panel->zeroComponent();
     EXPECT_FALSE (panel->frequencyMarkerShown);
     EXPECT_FALSE (panel->gainMarkerShown);
+    EXPECT_FALSE (panel->pickMarkerShown);
     EXPECT_EQ (right->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
 }
 
@@ -294,7 +310,7 @@ TEST_F (ResponsePanelTest, MarkersWithFixedGainAndTwentyFiveFrequencies)
     panel->markCorrectAnswer (10000, -12.0f);
     // The right label appears beside the dialled one; a fixed gain gets no marker.
     EXPECT_EQ (visibleFrequencyTexts(), (std::vector<juce::String> { "125", "10000" }));
-    EXPECT_EQ (panel->frequencyMarker.getWidth(), 60.0f);
+    EXPECT_EQ (panel->frequencyMarker.getWidth(), 68.0f);
     EXPECT_FALSE (panel->gainMarkerShown);
     EXPECT_TRUE (panel->gainLabels.isEmpty());
 }

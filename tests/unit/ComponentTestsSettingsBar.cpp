@@ -82,7 +82,7 @@ TEST_F (SettingsBarTest, ConstructionDefersExactlyThreeChangeNotifications)
 TEST_F (SettingsBarTest, MenusHoldTheirItemsAndPlaceholders)
 {
     build();
-    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 62 } }; // the sources and "Open audio file…"
+    const std::vector<std::pair<juce::String, int>> expected { { "FREQUENCIES", 3 }, { "GAIN", 18 }, { "Q", 3 }, { "SOURCE", 67 } }; // the sources and "Open audio file…"
     const std::vector<juce::String> names { "frequencies", "gain", "Q", "SOURCE" };
     for (size_t i = 0; i < 4; ++i)
     {
@@ -201,8 +201,14 @@ TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
         { 59, "voice/Dynamic - SM57", SoundSource::VoiceSM57 },
         { 60, "voice/Dynamic - SM7B", SoundSource::VoiceSM7 },
         { 61, "voice/Small Diaphragm Condenser - Neumann KM184", SoundSource::VoiceKM184 },
+        // The standalone app starts on the full mix: it and the other level recordings can be chosen again.
+        { 62, "level recordings/Full Mix", SoundSource::FullMix1 },
+        { 63, "level recordings/Drums", SoundSource::Drums1 },
+        { 64, "level recordings/Piano", SoundSource::Piano1 },
+        { 65, "level recordings/Voice", SoundSource::Voice1 },
+        { 66, "level recordings/Acoustic Guitar", SoundSource::AcousticGtr1 },
     };
-    ASSERT_EQ (rows.size(), 61u);
+    ASSERT_EQ (rows.size(), 66u);
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.id);
@@ -213,6 +219,37 @@ TEST_F (SettingsBarTest, EverySourceItemSelectsItsSound)
         // The game screen's handler stores the source; the bar does not.
         EXPECT_EQ (settings.soundSource.load(), SoundSource::PassThrough);
     }
+}
+
+// A menu opens with what is set ticked, also while it shows its placeholder; opening it changes nothing.
+TEST_F (SettingsBarTest, AnOpenMenuTicksWhatIsSet)
+{
+    build();
+    pumpMessages (60);
+    settings.frequencyLevel = 2;
+    settings.gainSetting = G9dbCut;
+    settings.qSetting = QuizOneTwo;
+    settings.soundSource = SoundSource::Piano1;
+    for (auto* menu : bar->menus())
+        menu->setSelectedId (-1, juce::dontSendNotification);
+    events.clear();
+
+    struct Case { SettingsMenu* menu; int ticked; };
+    for (const auto& c : { Case { &bar->frequencyMenu, 3 }, Case { &bar->gainMenu, G9dbCut + 1 },
+                           Case { &bar->qMenu, QuizOneTwo + 1 }, Case { &bar->sourceMenu, 64 } })
+    {
+        SCOPED_TRACE (c.menu->getName());
+        c.menu->selectCurrentItemQuietly();
+        EXPECT_EQ (c.menu->getSelectedId(), c.ticked);
+    }
+    // A source the menu does not list ticks nothing.
+    settings.soundSource = SoundSource::Filenames;
+    bar->sourceMenu.setSelectedId (-1, juce::dontSendNotification);
+    bar->sourceMenu.selectCurrentItemQuietly();
+    EXPECT_EQ (bar->sourceMenu.getSelectedId(), 0);
+    EXPECT_TRUE (events.empty());
+    pumpMessages();
+    EXPECT_TRUE (events.empty());
 }
 
 TEST_F (SettingsBarTest, JourneyFormShowsTheLevelsCaptions)
@@ -307,7 +344,7 @@ TEST_F (SettingsBarTest, SourceMenuEndsWithOpenAudioFileAndTheRecentFiles)
     bar->onOpenAudioFile = [this] { events.push_back ("open"); };
     bar->onRecentFileChosen = [&] (const juce::File& f) { chosen.add (f); events.push_back ("recent"); };
 
-    EXPECT_EQ (bar->sourceMenu.getNumItems(), 64);
+    EXPECT_EQ (bar->sourceMenu.getNumItems(), 69); // 66 sources, "Open audio file…", two recent files
     EXPECT_EQ (sourceItemPath (GameSettingsView::openFileMenuId), juce::String::fromUTF8 ("Open audio file\xe2\x80\xa6"));
     EXPECT_EQ (sourceItemPath (GameSettingsView::firstRecentFileMenuId), "new.flac");
     EXPECT_EQ (sourceItemPath (GameSettingsView::firstRecentFileMenuId + 1), "old.wav");

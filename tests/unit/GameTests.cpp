@@ -4,12 +4,14 @@
 #include "plugin/PluginEditor.h"
 #include "audio/PluginProcessor.h"
 #include "store/XmlPersistenceInterface.h"
+#include "store/LevelAttributes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "ui/Palette.h"
 
 namespace
@@ -197,7 +199,7 @@ TEST_F (GameTest, OneFreePlayRoundThroughTheComponents)
     auto* label = frequencyLabel (asked);
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::green));
-    EXPECT_EQ (panel().frequencyMarker.getPosition(), (label->getPosition() - juce::Point<int> (5, 5)).toFloat());
+    EXPECT_EQ (panel().frequencyMarker.getPosition(), (label->getPosition() - juce::Point<int> (8, 8)).toFloat());
 
     auto questions = readXml (XmlPersistenceInterface::getInstance().getQuestionsFile());
     ASSERT_NE (questions, nullptr);
@@ -290,8 +292,8 @@ TEST_F (GameTest, GainAndQAreJudgedAndMarkedOnThePanel)
         auto* minusSix = panel().gainLabels[0];
         ASSERT_NE (minusSix, nullptr);
         EXPECT_EQ (minusSix->getText(), "-6");
-        EXPECT_EQ (panel().gainMarker, juce::Rectangle<float> (static_cast<float> (minusSix->getX() - 2),
-                                                               static_cast<float> (minusSix->getY() - 5), 40.0f, 20.0f));
+        EXPECT_EQ (panel().gainMarker, juce::Rectangle<float> (static_cast<float> (minusSix->getX() - 8),
+                                                               static_cast<float> (minusSix->getY() - 8), 46.0f, 26.0f));
         pressSubmit(); // next question
     }
 }
@@ -713,4 +715,91 @@ TEST (EditorKeys, NoChildTakesTheKeyboardAndTooltipsNameTheKeys)
     EXPECT_EQ (idleAfter (session, [&] { editor.keyPressed (juce::KeyPress ('z')); }), 0) << "a key it does not use";
     EXPECT_EQ (idleAfter (session, [&] { clickAsTheEditorHearsIt (editor, game.background); }), 0) << "a click";
     EXPECT_EQ (idleAfter (session, [] {}), 3) << "no interaction";
+}
+
+// After an answer, whatever clears the board shows a fresh question under SUBMIT RESPONSE: the
+// first press answers it instead of discarding it.
+TEST_F (GameTest, AClearedBoardWaitsForAnAnswer)
+{
+    LevelAttributes level;
+    level.levelNumber = 0;
+    level.isUnlocked = true;
+    level.gainSetting = G12dbBoost;
+    level.soundSource = SoundSource::WhiteNoise;
+
+    struct Case { const char* what; std::function<void()> clear; };
+    const Case cases[] = {
+        { "a settings change", [&] { auto& menu = game->gameSettingsView.frequencyMenu; choose (menu, menu.getSelectedId() == 2 ? 3 : 2); } },
+        { "a return from the profile", [&] { session().holdForPage(); session().returnToFreePlay (GameSession::FreePlayReturn::fromProfile); } },
+        { "a level's start", [&] { session().chooseLevel (level); session().startLevel(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::KeyPress enter (juce::KeyPress::returnKey);
+        ASSERT_TRUE (game->keyPressed (enter));
+        // During the verdict, then with NEXT QUESTION standing.
+        for (const bool fadeEnded : { false, true })
+        {
+            if (fadeEnded)
+            {
+                ASSERT_TRUE (game->keyPressed (enter)); // the next question
+                ASSERT_TRUE (game->keyPressed (enter)); // answered
+                // A fade restarted off screen only ends when told to.
+                for (auto* fade : { &panel().submitButton.correctAnimator, &panel().submitButton.incorrectAnimator })
+                    fade->complete();
+                finishVerdictFade();
+                ASSERT_EQ (panel().submitButton.text, "NEXT QUESTION");
+            }
+            c.clear();
+            finishVerdictFade();
+            EXPECT_TRUE (panel().submitState);
+            EXPECT_EQ (panel().submitButton.text, "SUBMIT RESPONSE");
+
+            const auto asked = settings().questionCount;
+            ASSERT_TRUE (game->keyPressed (enter));
+            EXPECT_EQ (settings().questionCount, asked + 1);
+        }
+        session().returnToFreePlay (GameSession::FreePlayReturn::fromJourney);
+    }
+}
+
+
+// After SUBMIT the panel says the verdict in words, in the right or the wrong colour, naming
+// what the question was, its gain included where the gain is judged; the next question clears it.
+TEST_F (GameTest, TheVerdictLineSaysRightOrWhatItWas)
+{
+    choose (game->gameSettingsView.gainMenu, G6dbBoostCut + 1);
+    const auto positions = GameVocabulary::responseGainPositions (G6dbBoostCut);
+
+    struct Case { const char* what; bool rightFrequency; bool rightGain; };
+    for (const auto& c : { Case { "right", true, true }, Case { "wrong frequency", false, true }, Case { "wrong gain", true, false } })
+    {
+        SCOPED_TRACE (c.what);
+        pumpMessages();
+        const auto asked = settings().questionFrequency;
+        const auto gain = settings().questionGain;
+        const auto& set = currentSet();
+        dialFrequency (c.rightFrequency ? asked : (asked == set.front() ? set.back() : set.front()));
+        const auto wantedGain = c.rightGain ? gain : -gain;
+        const auto position = std::find (positions.begin(), positions.end(), wantedGain) - positions.begin();
+        panel().gainSlider.setValue (static_cast<double> (position), juce::sendNotificationSync);
+        ASSERT_EQ (settings().responseGain, wantedGain);
+
+        pressSubmit();
+        const auto gainText = (gain > 0 ? "+" : "") + juce::String (juce::roundToInt (gain)) + " dB";
+        const auto expected = c.rightFrequency && c.rightGain
+                                  ? juce::String ("RIGHT")
+                                  : juce::String::fromUTF8 ("WRONG \xe2\x80\x94 it was ") + juce::String (asked) + " Hz, " + gainText;
+        EXPECT_EQ (panel().verdictLine.getText(), expected);
+        EXPECT_EQ (panel().verdictLine.findColour (juce::Label::textColourId),
+                   juce::Colour (c.rightFrequency && c.rightGain ? Gui::Palette::green : Gui::Palette::incorrectPink));
+        EXPECT_EQ (panel().pickMarkerShown, ! c.rightFrequency);
+        if (! c.rightFrequency)
+            ComponentTest::render (*game, "verdict-wrong-frequency");
+
+        pressSubmit(); // next question
+        EXPECT_EQ (panel().verdictLine.getText(), "");
+    }
 }

@@ -101,7 +101,7 @@ TEST_F (JourneyPageTest, FreshJourney)
     {
         EXPECT_TRUE (shows (button (i).lockedPicture, button (i))) << i;
         EXPECT_EQ (button (i).unlockedPicture.getParentComponent(), nullptr) << i;
-        EXPECT_TRUE (shows (button (i).arrow, button (i))) << i;
+        EXPECT_EQ (shows (button (i).arrow, button (i)), i < 44) << i; // none after the last level
         EXPECT_EQ (button (i).bestScore, 0) << i;
         EXPECT_EQ (button (i).branchArrow.getParentComponent(), nullptr) << i;
     }
@@ -114,11 +114,15 @@ TEST_F (JourneyPageTest, FreshJourney)
 
     ComponentTest::render (parent, "journey-fresh");
 
-    // A locked level does nothing and the page stays; the open one is handed over and the
-    // page leaves (its owner releases it).
+    // A locked level only says what unlocks it and the page stays; the open one is handed over
+    // and the page leaves (its owner releases it).
+    EXPECT_EQ (page->lockedMessage.getText(), "");
     clickLevel (1);
     EXPECT_FALSE (chosen.has_value());
     EXPECT_TRUE (isOpen());
+    EXPECT_EQ (page->lockedMessage.getText(), "LEVEL 2 IS LOCKED: PASS THE LEVEL BEFORE IT");
+    EXPECT_TRUE (page->lockedMessage.isVisible());
+    ComponentTest::render (parent, "journey-locked-level-clicked");
 
     clickLevel (0);
     ASSERT_TRUE (chosen.has_value());
@@ -136,6 +140,7 @@ TEST_F (JourneyPageTest, SixLevelsUnlockedWithAMasteredOneAndABranch)
         root.getChildElement (2)->setAttribute ("IsMastered", "1");
         root.getChildElement (3)->setAttribute ("ExtraLevelUnlock", "7");
         root.getChildElement (4)->setAttribute ("Source", "PassThrough");
+        root.getChildElement (1)->setAttribute ("IsCompleted", "1");
     });
     open();
 
@@ -158,6 +163,19 @@ TEST_F (JourneyPageTest, SixLevelsUnlockedWithAMasteredOneAndABranch)
     EXPECT_EQ (button (2).getComponentAt (95, 100), &button (2));
 
     ComponentTest::render (parent, "journey-six-unlocked");
+
+    // A passed level looks passed: "PASSED" in green between its number and its badge.
+    const auto greenInTheBand = [] (LevelButton& b)
+    {
+        const auto image = ComponentTest::render (b, {});
+        int n = 0;
+        for (int y = 21; y < 38; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt (x, y) == juce::Colour (Gui::Palette::green) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT (greenInTheBand (button (1)), 20);
+    EXPECT_EQ (greenInTheBand (button (0)), 0);
 
     // Every layout pass goes back to the current level.
     page->viewport.setViewPosition (3000, 0);

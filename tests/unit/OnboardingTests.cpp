@@ -48,7 +48,7 @@ struct OnboardingTest : public ::testing::Test
     AFKPopup& popup() { return *popupShown(); }
 
     /** Game-timer ticks without an interaction, up to the one that raises the popup. */
-    void stayIdleForAMinute()
+    void stayIdleUntilThePopup()
     {
         session().noteInteraction();
         for (int i = 0; i < AFKPopup::idleTicksBeforeShowing; ++i)
@@ -176,6 +176,8 @@ TEST_F (OnboardingTest, NinePressesWalkTheStepsAndStoreTheChoice)
             EXPECT_EQ (tour().bodyLabel.getBounds(), juce::Rectangle<int> (box.getX() + 10, box.getY() + 70, box.getWidth() - 20, box.getHeight() - 130));
             EXPECT_EQ (onScreen (tour().logoImage), step == 0);
             EXPECT_EQ (onScreen (tour().skipToggle), step == 8);
+            EXPECT_EQ (tour().stepCounter.getText(), juce::String (step + 1) + " / 9");
+            EXPECT_EQ (onScreen (tour().endButton), step < 8);
             ASSERT_NE (tourShown(), nullptr);
             EXPECT_TRUE (tour().isVisible());
             EXPECT_FALSE (session().isCountdownRunning());
@@ -271,7 +273,7 @@ TEST_F (OnboardingTest, InactivityPopupLayoutAndTexts)
 {
     buildGame (false);
     EXPECT_EQ (popupShown(), nullptr);
-    stayIdleForAMinute();
+    stayIdleUntilThePopup();
     ASSERT_NE (popupShown(), nullptr);
     EXPECT_EQ (popup().getParentComponent(), game.get());
     EXPECT_TRUE (popup().isVisible());
@@ -294,14 +296,14 @@ TEST_F (OnboardingTest, InactivityPopupLayoutAndTexts)
     }
     EXPECT_EQ (popup().titleLabel.getText(), "ARE YOU THERE?");
     EXPECT_EQ (popup().titleLabel.getFont().getHeight(), 32.0f);
-    EXPECT_EQ (popup().bodyLabel.getText(), "It's been a while since you've interacted with the plugin, we'll pause your game for now");
+    EXPECT_EQ (popup().bodyLabel.getText(), "You haven't touched the game for three minutes, so its timers are stopped until you're back. The sound plays on as you left it.");
     EXPECT_EQ (popup().bodyLabel.getFont().getHeight(), 14.0f);
     EXPECT_EQ (popup().resumeButton.text, "I'M HERE");
     for (auto* label : { &popup().titleLabel, &popup().bodyLabel })
         EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (Gui::Palette::textTeal));
 }
 
-TEST_F (OnboardingTest, InactivityPopupRisesAfterAMinuteAndResumesTheTimersOnly)
+TEST_F (OnboardingTest, InactivityPopupRisesAfterThreeMinutesAndResumesTheTimersOnly)
 {
     buildGame (false);
 
@@ -319,12 +321,12 @@ TEST_F (OnboardingTest, InactivityPopupRisesAfterAMinuteAndResumesTheTimersOnly)
     for (int i = 0; i < 3; ++i)
         session().countdownTick();
     session().noteInteraction();
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 35; ++i)
         session().gameTick();
     EXPECT_EQ (popupShown(), nullptr);
     EXPECT_TRUE (session().isGameTimerRunning());
 
-    session().gameTick(); // the twelfth idle tick: one minute untouched
+    session().gameTick(); // the 36th idle tick: three minutes untouched
     ASSERT_NE (popupShown(), nullptr);
     EXPECT_TRUE (popup().isVisible());
     EXPECT_FALSE (session().isGameTimerRunning());
@@ -375,7 +377,7 @@ TEST_F (OnboardingTest, InactivityPopupNeverRisesOverAnotherScreen)
                 page.close();
         }
 
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < AFKPopup::idleTicksBeforeShowing + 8; ++i)
             session().gameTick();
         EXPECT_EQ (popupShown() != nullptr, c.rises);
         EXPECT_EQ (session().isGameTimerRunning(), ! c.rises);
@@ -390,7 +392,7 @@ TEST_F (OnboardingTest, ResumingLeavesAnEndedOrLevelStoppedCountdownStopped)
     // The countdown has ended at "00:00": resuming must not record another session.
     session().setCountdownSeconds (0);
     session().stopCountdown();
-    stayIdleForAMinute();
+    stayIdleUntilThePopup();
     ASSERT_NE (popupShown(), nullptr);
     ComponentTest::click (popup().resumeButton);
     EXPECT_TRUE (session().isGameTimerRunning());
@@ -401,7 +403,7 @@ TEST_F (OnboardingTest, ResumingLeavesAnEndedOrLevelStoppedCountdownStopped)
     // The next pause in free play with a running countdown restarts it again.
     session().setCountdownSeconds (120);
     session().startCountdown();
-    stayIdleForAMinute();
+    stayIdleUntilThePopup();
     ASSERT_NE (popupShown(), nullptr);
     ComponentTest::click (popup().resumeButton);
     EXPECT_TRUE (session().isCountdownRunning());
@@ -419,7 +421,7 @@ TEST_F (OnboardingTest, ScreenshotsForReview)
     ASSERT_EQ (tourShown(), nullptr);
     pumpMessages();
 
-    stayIdleForAMinute();
+    stayIdleUntilThePopup();
     ASSERT_NE (popupShown(), nullptr);
     const auto image = ComponentTest::render (*game, "inactivity-popup");
     // The game shows through, darkened, around the panel.
@@ -441,7 +443,7 @@ TEST_F (OnboardingTest, EnterPressesNextOrImHereAndTheGameBehindTakesNoKeys)
     EXPECT_EQ (tourShown(), nullptr);
     EXPECT_TRUE (session().isCountdownRunning());
 
-    stayIdleForAMinute();
+    stayIdleUntilThePopup();
     ASSERT_NE (popupShown(), nullptr);
     EXPECT_FALSE (game->keyPressed (juce::KeyPress ('r')));
     EXPECT_EQ (settings().currentPlaybackState, bypass);
@@ -452,4 +454,87 @@ TEST_F (OnboardingTest, EnterPressesNextOrImHereAndTheGameBehindTakesNoKeys)
     // The game has its keys back.
     EXPECT_TRUE (game->keyPressed (juce::KeyPress ('r')));
     EXPECT_EQ (settings().currentPlaybackState, response);
+}
+
+// Escape ends the tour for this time, from any step, as its last NEXT does: the countdown starts
+// and the choice is stored (only the last step offers the tick).
+TEST_F (OnboardingTest, EscapeEndsTheTourForThisTime)
+{
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    struct Case { int step; bool tick; };
+    for (const auto& c : { Case { 0, false }, Case { 4, false }, Case { 8, true } })
+    {
+        SCOPED_TRACE (c.step);
+        buildGame (true);
+        for (int i = 0; i < c.step; ++i)
+            ComponentTest::click (tour().nextButton);
+        ASSERT_EQ (tour().phase, c.step);
+        if (c.tick)
+            tour().skipToggle.setToggleState (true, juce::sendNotificationSync);
+
+        EXPECT_TRUE (game->keyPressed (escape));
+        pumpMessages(); // as after a click: the store may finish its write on the next message
+        EXPECT_EQ (tourShown(), nullptr);
+        EXPECT_EQ (game->overlays.top(), nullptr);
+        EXPECT_TRUE (session().isCountdownRunning());
+        EXPECT_EQ (storedTourChoice(), c.tick ? "1" : "0");
+        // Gone for this time only: unticked, the next screen shows it again.
+        game = std::make_unique<Game> (processor);
+        game->setBounds (0, 0, W, H);
+        EXPECT_EQ (tourShown() != nullptr, ! c.tick);
+    }
+}
+
+// Every text a user must read stands out from what it is drawn on by at least WCAG's 4.5:1,
+// measured in the review pictures of the game, the inactivity popup and the tour.
+TEST_F (OnboardingTest, TextsReachAReadableContrast)
+{
+    struct Row { juce::String what; juce::Component* component; juce::Rectangle<int> area; };
+    std::vector<Row> rows;
+    const auto measure = [&] (const juce::String& picture)
+    {
+        const auto image = ComponentTest::render (*game, "contrast-" + picture);
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (picture + ": " + row.what);
+            const auto area = row.area.isEmpty() ? game->getLocalArea (row.component, row.component->getLocalBounds())
+                                                 : game->getLocalArea (row.component, row.area);
+            EXPECT_GE (ComponentTest::textContrast (image, area), 4.5);
+        }
+        rows.clear();
+    };
+    // The text of a pill: its middle, clear of the outline.
+    const auto middle = [] (juce::Component& c) { return c.getLocalBounds().withSizeKeepingCentre (c.getWidth() * 3 / 5, c.getHeight() / 2); };
+
+    buildGame (false);
+    // White noise: the pause button shows.
+    game->gameSettingsView.sourceMenu.setSelectedId (2, juce::sendNotificationSync);
+    auto& playback = game->playbackControl;
+    ASSERT_TRUE (playback.pauseButton.isVisible());
+    for (int lit = 0; lit < 3; ++lit)
+    {
+        PlaybackStateButton* buttons[] = { &playback.bypassButton, &playback.questionButton, &playback.responseButton };
+        playback.buttonClicked (buttons[lit]);
+        for (auto* b : buttons)
+            rows.push_back ({ b->getButtonText() + (b->isSelected ? " lit" : " unlit"), b, middle (*b) });
+        rows.push_back ({ "PAUSE", &playback.pauseButton, middle (playback.pauseButton) });
+        rows.push_back ({ "settings title", &game->gameSettingsView.titleLabel, {} });
+        for (auto* menu : game->gameSettingsView.menus())
+            rows.push_back ({ menu->getTextWhenNothingSelected(), menu, middle (*menu) });
+        measure ("playback-" + juce::String (lit));
+    }
+
+    stayIdleUntilThePopup();
+    rows.push_back ({ "popup title", &popup().titleLabel, {} });
+    rows.push_back ({ "popup text", &popup().bodyLabel, {} });
+    rows.push_back ({ "I'M HERE", &popup().resumeButton, middle (popup().resumeButton) });
+    measure ("inactivity-popup");
+
+    buildGame (true);
+    for (int i = 0; i < TutorialFlow::numSteps - 1; ++i)
+        ComponentTest::click (tour().nextButton);
+    rows.push_back ({ "tour title", &tour().titleLabel, {} });
+    rows.push_back ({ "tour counter", &tour().stepCounter, {} });
+    rows.push_back ({ "skip label", &tour().skipToggle, tour().skipToggle.getLocalBounds().withTrimmedLeft (28) });
+    measure ("tour-last-step");
 }

@@ -91,6 +91,43 @@ TEST (Standalone, StartsAndReturnsToASoundOfItsOwn)
     }
 }
 
+// A page stops the recording; coming back from it, with or without a pause before, the sound
+// plays again under PAUSE, even when the free-play source did not change on the way.
+TEST (Standalone, EveryReturnToFreePlayIsHeard)
+{
+    TestSupport::ScopedTempHome home;
+    ASSERT_TRUE (installFullMix());
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    Game game (*processor);
+    pumpMessages (60);
+    auto& session = game.getSession();
+    auto& pauseButton = game.playbackControl.pauseButton;
+
+    using Return = GameSession::FreePlayReturn;
+    for (const auto from : { Return::fromProfile, Return::fromJourney, Return::afterLevel })
+    {
+        for (const bool pausedBefore : { false, true })
+        {
+            SCOPED_TRACE (juce::String (static_cast<int> (from)) + (pausedBefore ? " paused before" : ""));
+            if (pausedBefore)
+            {
+                game.playbackControl.buttonClicked (&pauseButton);
+                ASSERT_FALSE (processor->isRecordingPlaying());
+            }
+            session.holdForPage();
+            outputPeak (*processor); // the fade to silence
+            ASSERT_FALSE (processor->isRecordingPlaying());
+
+            session.returnToFreePlay (from);
+            EXPECT_EQ (processor->gameSettings.soundSource.load(), SoundSource::FullMix1);
+            EXPECT_TRUE (processor->isRecordingPlaying());
+            EXPECT_GT (outputPeak (*processor), 0.01f);
+            EXPECT_EQ (pauseButton.getButtonText(), "PAUSE");
+            EXPECT_TRUE (pauseButton.isVisible());
+        }
+    }
+}
+
 // SIGTERM and SIGINT, from whichever thread receives them, become one call on the message
 // thread; a second signal would take the default action; afterwards the old actions are back.
 TEST (QuitSignal, ArrivesOnTheMessageThreadOnce)

@@ -369,6 +369,37 @@ TEST (AccuracyGraph, BarGeometryAtTheScreensSize)
     EXPECT_TRUE (isTransparent (image, 192, 200));
 }
 
+// A set nobody answered draws no 0 % stubs (they would read as all wrong) but says so.
+TEST (AccuracyGraph, ASetWithoutAnswersSaysSo)
+{
+    std::vector<Utils::QuestionData> questions (4, { 125, 125, 0.0f, 0.0f, 2, 2, 0 });
+    QuestionAccuracyGraph graph (questions);
+    graph.setSize (380, 220);
+    EXPECT_TRUE (graph.hasAnswers (0));
+    EXPECT_FALSE (graph.hasAnswers (1));
+    EXPECT_FALSE (QuestionAccuracyGraph ({}).hasAnswers (0));
+
+    for (const int set : { 0, 1 })
+    {
+        SCOPED_TRACE (set);
+        graph.showSet (set);
+        const auto image = ComponentTest::render (graph, set == 1 ? "accuracy-graph-empty-set" : "");
+        int stubPixels = 0, textPixels = 0;
+        for (int y = 60; y < 220; ++y)
+        {
+            for (int x = 0; x < 380; ++x)
+            {
+                if (y >= 205 && ! isTransparent (image, x, y))
+                    ++stubPixels;
+                if (image.getPixelAt (x, y) == juce::Colour (Gui::Palette::textTeal))
+                    ++textPixels;
+            }
+        }
+        EXPECT_EQ (stubPixels > 0, set == 0);
+        EXPECT_EQ (textPixels > 50, set == 1);
+    }
+}
+
 TEST (AccuracyGraph, ButtonsSwitchTheSetAndUnderlineTheirOwn)
 {
     QuestionAccuracyGraph graph ({});

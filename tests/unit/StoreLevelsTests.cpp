@@ -11,7 +11,7 @@ using StoreTesting::StoreTest;
 
 namespace
 {
-const char* const textA = "Welcome to the Bandwright Journey. Each step along the journey will be a more challenging version of the Bandwright. To pass to the next level you need to get above 80 percent of the questions correct and answer more than 10 questions. We start training on white noise because it has all frequencies present at the same volume, meaning you can hear changes equally well. Good luck!";
+const char* const textA = "Welcome to the Bandwright Journey. Each step along the journey will be a more challenging version of the Bandwright. To pass to the next level you need to get at least 80 percent of the questions correct and answer at least 10 questions. We start training on white noise because it has all frequencies present at the same volume, meaning you can hear changes equally well. Good luck!";
 const char* const textB = "Good job passing level 1, level 2 adds a new challenge: identifying a cut in a frequency band, rather than a boost, listen for which part of the sound is lacking, good luck!";
 const char* const textC = "Great job on level 2, level 3 adds a new challenge: identifying frequency boosts within a real piece of music, which is more dynamic than simple white noise, listen for how the boost changes the feeling of the song, good luck!";
 const char* const textD = "You're making great progress! level 5 now adds a new complexity, the possibility of a gain or a cut on the same level. Use the gain slider in the lower righthand corner of the response section to say whether you think a boost or a cut was applied";
