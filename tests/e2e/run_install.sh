@@ -46,7 +46,7 @@ done
 report="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate complains: $report"
 echo "desktop-file-validate: no complaint"
-grep -qx 'Exec="'"$build"'/Bandwright_artefacts/Release/Standalone/Bandwright"' "$entry" || fail "Exec does not start the built app: $(grep ^Exec "$entry")"
+grep -qx 'Exec="'"$build"'/Bandwright_artefacts/Release/Standalone/Bandwright" %f' "$entry" || fail "Exec does not start the built app: $(grep ^Exec "$entry")"
 grep -qx 'Icon=bandwright' "$entry" || fail "the entry names another icon"
 grep -qx 'StartupWMClass=Bandwright' "$entry" || fail "the entry does not name the window's class"
 cmp -s "$icon" "$root/resources/images/app_icon.png" || fail "the installed icon is not the rendered app icon"
