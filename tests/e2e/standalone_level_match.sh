@@ -20,9 +20,10 @@ toggle_x=653; toggle_y=390; toggle_w=170; toggle_h=28
 skip_tour
 start_app
 
-# The source menu: the second entry of its pop-up is "white noise".
+# The source menu opens on what plays, ticked and highlighted: white noise for a new user without
+# the recordings. Return keeps it.
 click 570 120 0.8
-xdotool key --clearmodifiers Down Down Return
+xdotool key --clearmodifiers Return
 sleep 0.8
 grab toggle_off $toggle_x $toggle_y $toggle_w $toggle_h
 

@@ -18,9 +18,10 @@ bands=(63 80 100 125 160 200 250 315 400 500 630 800 1000 1250 1600 2000 2500 31
 skip_tour
 start_app
 
-# White noise (the source menu's second entry), then the 25-band set (the frequency menu's third).
+# White noise (the source menu opens on what plays: white noise for a new user without the
+# recordings, ticked and highlighted; Return keeps it), then the 25-band set (the frequency menu's third).
 click 570 120 0.8
-xdotool key --clearmodifiers Down Down Return
+xdotool key --clearmodifiers Return
 sleep 0.8
 click 250 120 0.8
 xdotool key --clearmodifiers Down Down Down Return

@@ -18,10 +18,11 @@ start_app
 
 shot fresh
 
-# The source menu: the second entry of its pop-up is "white noise".
+# The source menu opens on what plays, ticked and highlighted: white noise for a new user without
+# the recordings. Return keeps it.
 click 570 120 0.8
 shot source-menu-open
-xdotool key --clearmodifiers Down Down Return
+xdotool key --clearmodifiers Return
 sleep 0.8
 
 # BYPASS, then QUESTION: two recordings of the same noise, once flat and once through the question.
