@@ -6,7 +6,9 @@
 #include "stats/QuestionsReader.h"
 #include "store/XmlPersistenceInterface.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -24,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto full = store.getQuestions();
 
     FuzzSupport::check (quick->size() == full.size(), "the quick reader found another number of records");
+    // Field by field, bit for bit: the record has padding that memcmp would read.
+    const auto fields = [] (const Utils::QuestionData& q)
+    {
+        return std::tuple (q.correctFreq, q.userFreq, std::bit_cast<std::uint32_t> (q.correctGain),
+                           std::bit_cast<std::uint32_t> (q.userGain), q.correctQ, q.userQ, q.freqLevel, q.levelMatch);
+    };
     for (size_t i = 0; i < full.size(); ++i)
-        FuzzSupport::check (std::memcmp (&(*quick)[i], &full[i], sizeof (Utils::QuestionData)) == 0,
-                            "the quick reader read a record otherwise");
+        FuzzSupport::check (fields ((*quick)[i]) == fields (full[i]), "the quick reader read a record otherwise");
 
     // And the way the page reads: the same again.
     const auto page = QuestionsReader::readAll (store);

@@ -1,5 +1,7 @@
 #include "audio/PluginState.h"
 
+#include "core/XmlReadingRules.h"
+
 #include <cmath>
 
 namespace
@@ -157,7 +159,8 @@ PluginState::ReadResult PluginState::fromBinary (const void* data, int sizeInByt
         return notAState;
 
     const auto text = juce::String::fromUTF8 (textStart, textBytes);
-    const auto xml = juce::parseXML (text);
+    // JUCE's parser never returns on text after a processing instruction inside an element.
+    const auto xml = XmlReadingRules::parse (text);
     if (xml == nullptr)
         return notAState;
 

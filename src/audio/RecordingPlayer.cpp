@@ -167,6 +167,15 @@ std::unique_ptr<RecordingPlayer::Loop> RecordingPlayer::convertOriginal (double 
 
     auto loop = std::make_unique<Loop>();
     loop->audio = LoopResampler::convert (original, length, converted);
+
+    // Finite samples near a float's limit can still sum past it in the conversion's kernel.
+    for (int ch = 0; ch < loop->audio.getNumChannels(); ++ch)
+    {
+        auto* samples = loop->audio.getWritePointer (ch);
+        for (int i = 0; i < loop->audio.getNumSamples(); ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
     loop->length = converted;
     loop->recording = recordingsLoaded;
     return loop;
