@@ -67,7 +67,7 @@ TEST_F (LevelMatchGameTest, SitsInFreeSpaceAndMovesNothing)
             continue;
         EXPECT_FALSE (child->getBounds().intersects (bounds)) << typeid (*child).name() << " " << child->getBounds().toString();
     }
-    // The specified places are unchanged.
+    // The screen's own elements keep their places.
     EXPECT_EQ (game->sessionTimer.getBounds(), juce::Rectangle<int> (648, 200, 180, 180));
     EXPECT_EQ (game->userInputView.getBounds(), juce::Rectangle<int> (200, 432, 630, 190));
     EXPECT_EQ (game->playbackControl.getBounds(), juce::Rectangle<int> (220, 160, 320, 240));
