@@ -65,7 +65,12 @@ void EqVoice::reset() noexcept
 //==============================================================================
 void EqVoice::startFadeOut (float newGainDb, float frequencyHz, float newCompensationDb) noexcept
 {
-    stage = Stage::fadingOut;
+    startStage (Stage::fadingOut, newGainDb, frequencyHz, newCompensationDb);
+}
+
+void EqVoice::startStage (Stage newStage, float newGainDb, float frequencyHz, float newCompensationDb) noexcept
+{
+    stage = newStage;
     elapsed = 0;
     startGainDb = gainDb;
     targetGainDb = newGainDb;
@@ -97,13 +102,7 @@ void EqVoice::retarget (float newGainDb, float frequencyHz, float newCompensatio
 
     if ((int) frequencyHz == (int) centre)
     {
-        stage = Stage::gliding;
-        elapsed = 0;
-        startGainDb = gainDb;
-        targetGainDb = newGainDb;
-        targetCentre = frequencyHz;
-        startCompensationDb = compensationDb;
-        targetCompensationDb = newCompensationDb;
+        startStage (Stage::gliding, newGainDb, frequencyHz, newCompensationDb);
         return;
     }
 

@@ -83,6 +83,8 @@ private:
     };
 
     void startFadeOut (float gainDb, float frequencyHz, float compensationDb) noexcept;
+    /** Starts a stage from what is heard towards the given curve. */
+    void startStage (Stage, float gainDb, float frequencyHz, float compensationDb) noexcept;
     void applyCompensation (juce::dsp::AudioBlock<float>, float fromDb, float toDb) noexcept;
     /** A value that follows the ramp's timeline from its start value (heard when the ramp was
         issued) to its target value; the curve's gain is one, and any gain added later is another. */

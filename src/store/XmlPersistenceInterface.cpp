@@ -745,21 +745,22 @@ std::unique_ptr<juce::XmlElement> XmlPersistenceInterface::createQuestionElement
 
 bool XmlPersistenceInterface::appendSession (const Utils::SessionData& session)
 {
-    Change change;
-    change.file = sessionsFile;
-    change.rootTag = "Sessions";
-    change.record = createSessionElement (session);
-    change.description = "a session (" + change.record->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) + ")";
-    return write (std::move (change));
+    return appendRecord (sessionsFile, "Sessions", createSessionElement (session), "a session");
 }
 
 bool XmlPersistenceInterface::appendQuestion (const Utils::QuestionData& question)
 {
+    return appendRecord (questionsFile, "Questions", createQuestionElement (question), "an answer");
+}
+
+bool XmlPersistenceInterface::appendRecord (const juce::File& file, const juce::String& rootTag,
+                                            std::unique_ptr<juce::XmlElement> record, const juce::String& what)
+{
     Change change;
-    change.file = questionsFile;
-    change.rootTag = "Questions";
-    change.record = createQuestionElement (question);
-    change.description = "an answer (" + change.record->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) + ")";
+    change.file = file;
+    change.rootTag = rootTag;
+    change.description = what + " (" + record->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) + ")";
+    change.record = std::move (record);
     return write (std::move (change));
 }
 

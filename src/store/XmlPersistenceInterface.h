@@ -175,6 +175,9 @@ private:
     bool preferencesAttached = false;
 
     bool write (Change change);
+    /** One record appended to a log through write. */
+    bool appendRecord (const juce::File& file, const juce::String& rootTag, std::unique_ptr<juce::XmlElement> record,
+                       const juce::String& what);
     bool writeNow (Change& change);
     bool writeLevels (Change& change);
     void waitForLock();
