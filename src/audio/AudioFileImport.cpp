@@ -5,6 +5,7 @@
 #include <ebur128.h>
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -71,9 +72,9 @@ void checkShape (const juce::AudioFormatReader& reader)
         throw Failure { "its sample rate (" + juce::String (reader.sampleRate, 0) + " Hz) is not one Bandwright plays" };
 }
 
-int framesPerHalfBudget (int channels)
+int framesPerHalfBudget (size_t budgetBytes, int channels)
 {
-    return (int) (memoryBudgetBytes / 2 / (sizeof (float) * (size_t) channels));
+    return (int) juce::jmin ((size_t) std::numeric_limits<int>::max(), budgetBytes / 2 / (sizeof (float) * (size_t) channels));
 }
 
 /** Joins the end to the start: the first frames become an equal-power fade from the frames
@@ -151,7 +152,7 @@ Result fail (const juce::File& file, const juce::String& reason)
 }
 } // namespace
 
-Result run (const juce::File& file, double targetRate, const Progress& progress)
+Result run (const juce::File& file, double targetRate, const Progress& progress, size_t budgetBytes)
 {
     const auto report = [&progress] (float share) { return ! progress || progress (share); };
     const auto stopped = [&file] { return fail (file, "the import was stopped"); };
@@ -173,7 +174,7 @@ Result run (const juce::File& file, double targetRate, const Progress& progress)
 
         // Two copies at most exist at once: the file's own rate and the host's.
         const auto channels = (int) reader->numChannels;
-        const auto budget = framesPerHalfBudget (channels);
+        const auto budget = framesPerHalfBudget (budgetBytes, channels);
         const auto rateRatio = targetRate / reader->sampleRate;
         const auto framesKept = (int) juce::jmin (reader->lengthInSamples, (juce::int64) budget,
                                                   (juce::int64) std::floor ((double) budget / juce::jmax (1.0, rateRatio)));

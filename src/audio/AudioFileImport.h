@@ -40,8 +40,10 @@ struct Result
 /** Called now and then with the share done (0 to 1); returning false stops the import. */
 using Progress = std::function<bool (float)>;
 
-/** Imports the file as a loop at the given rate. */
-Result run (const juce::File& file, double targetRate, const Progress& progress = {});
+/** Imports the file as a loop at the given rate, within the given memory (a smaller budget
+    keeps a shorter first part of a long file). */
+Result run (const juce::File& file, double targetRate, const Progress& progress = {},
+            size_t budgetBytes = memoryBudgetBytes);
 
 /** The message the game shows when a file cannot be played: "Can't play <name>: <reason>". */
 juce::String cannotPlayMessage (const juce::File& file, const juce::String& reason);
