@@ -256,6 +256,12 @@ void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
                 openAudioFile (audioFile);
                 restoringAudioFile = true;
             }
+            else if (audioFile != juce::File())
+            {
+                // Another file is being opened (the standalone's command line as its state comes
+                // back): that one goes first, and this one is read if it cannot be played.
+                rereadAfterImport = true;
+            }
             requested.paused = paused;
             gameSettings.isPaused = paused;
             playbackMailbox.write (requested);
@@ -264,6 +270,7 @@ void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
     }
     else if (source != requested.source)
     {
+        rereadAfterImport = false;
         audioFileLoader.cancel();
         userFileLoaded = false;
         loadRecording (source);
@@ -407,6 +414,7 @@ float BandwrightAudioProcessor::getAudioFileProgress() const
 void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
 {
     const auto restoring = std::exchange (restoringAudioFile, false);
+    const auto reread = std::exchange (rereadAfterImport, false);
     auto& result = loaded.result;
     juce::String message;
     if (result.ok() && gameSettings.journeyLevel >= 0)
@@ -438,6 +446,11 @@ void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
             // The remembered file has gone: back to the sound the game starts on.
             audioFile = juce::File();
             selectSource (freePlaySoundSource(), requested.paused);
+        }
+        else if (reread && audioFile != juce::File() && audioFile != loaded.file)
+        {
+            openAudioFile (audioFile);
+            restoringAudioFile = true;
         }
     }
 

@@ -199,6 +199,7 @@ private:
     juce::File audioFile;
     bool userFileLoaded = false;     // the player holds audioFile's loop
     bool restoringAudioFile = false; // the import running reads audioFile again for free play
+    bool rereadAfterImport = false;  // audioFile is wanted once the import running (another file) ends
 
     // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
     std::unique_ptr<QuitSignalHandler> quitSignalHandler;

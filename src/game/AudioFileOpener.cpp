@@ -38,6 +38,9 @@ void AudioFileOpener::chooseFile()
     auto start = processor.getAudioFile();
     if (! start.existsAsFile())
         start = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+    // Without a music folder JUCE's own chooser would offer the missing folder's name as the file.
+    if (! start.exists())
+        start = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     chooser = std::make_unique<juce::FileChooser> ("Open audio file", start, AudioFileImport::filePatterns());
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safe = juce::Component::SafePointer<AudioFileOpener> (this)] (const juce::FileChooser& fc) {

@@ -527,6 +527,25 @@ TEST_F (ImportTest, TheProjectKeepsItsFile)
         EXPECT_GT (toneInOutputDb (reopened, 440.0), -30.0);
     }
 
+    {
+        // A file opened as the project comes back (the standalone's command line) goes first;
+        // one that cannot be played leaves the project's own file to be read after it.
+        TestSupport::ProcessorHarness reopened (48000.0, 480);
+        juce::StringArray messages;
+        reopened.processor.onAudioFileResult = [&] (const juce::File& f, const juce::String& m) { messages.add (f.getFileName() + ": " + m); };
+        reopened.processor.openAudioFile (folder.getChildFile ("gone.wav"));
+        reopened.processor.setStateInformation (state.getData(), (int) state.getSize());
+        for (int i = 0; i < 2000 && messages.size() < 2; ++i)
+            ComponentTest::pumpMessages (5);
+        reopened.processor.onAudioFileResult = nullptr;
+        ASSERT_EQ (messages.size(), 2) << messages.joinIntoString (" | ");
+        EXPECT_TRUE (messages[0].startsWith ("gone.wav: Can't play gone.wav: the file is not there")) << messages[0];
+        EXPECT_EQ (messages[1], "tones.wav: ");
+        EXPECT_EQ (reopened.processor.gameSettings.soundSource.load(), SoundSource::UserFile);
+        reopened.run (0.1);
+        EXPECT_GT (toneInOutputDb (reopened, 440.0), -30.0);
+    }
+
     ASSERT_TRUE (tones.deleteFile());
     TestSupport::ProcessorHarness reopened (48000.0, 480);
     EXPECT_TRUE (restore (reopened).startsWith ("Can't play tones.wav: the file is not there"));
