@@ -143,7 +143,7 @@ void Game::resized()
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
     updateManager.setBounds (w - 675, h - 40, 330, 30);
     if (audioFileOpener != nullptr)
-        audioFileOpener->setBounds (110, 143, 510, 16); // under the settings bar's menus, beside SMART
+        audioFileOpener->setBounds (190, h - 68, 650, 16); // under the response panel: the strip beside SMART is too low for a line
     overlays.layOut();
 }
 
