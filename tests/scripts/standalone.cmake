@@ -43,8 +43,10 @@ add_test(NAME standalone_scale
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_scale PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
-# "Bandwright tones.flac": the file on the command line plays (its tones in the recorded output),
-# and one that has gone gives its message and the default source.
+# The user's own file: "Bandwright tones.flac" plays it (its tones in the recorded output), the
+# next start plays it again, once deleted it gives its message and the default source, a path
+# typed into the file chooser plays, and a command-line file that has gone leaves the one
+# opened before playing.
 add_test(NAME standalone_open_file
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_open_file.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
