@@ -2,7 +2,7 @@
 // (JUCE's WAV, AIFF, FLAC and Ogg readers, libmpg123 with its gapless trim, the seam's
 // crossfade, the conversion to the host's rate and the loudness match), under every extension
 // the import accepts. A small memory budget keeps each input quick: a header claiming hours
-// of audio keeps only its first second or so, as a long song keeps its first minutes.
+// of audio keeps only its first fraction of a second, as a long song keeps its first minutes.
 
 #include "FuzzSupport.h"
 
@@ -12,7 +12,7 @@
 #include <string_view>
 
 constexpr double hostRate = 48000.0;
-constexpr size_t budgetBytes = 512 * 1024;
+constexpr size_t budgetBytes = 128 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
