@@ -13,7 +13,7 @@ class PropertiesFile;
 
 /** The one way in for the user's own audio files (the source menu's chooser, a recent file, a
     file dropped on the window): hands the file to the processor, keeps the recent list, and
-    shows a one-line status under the settings bar — the import's progress, then its message. */
+    shows a one-line status under the response panel — the import's progress, then its message. */
 class AudioFileOpener : public juce::Component, private juce::Timer
 {
 public:
