@@ -42,11 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         // A few header bytes can claim hours of audio, or a rate of a few hertz that makes hours at
         // the host's rate, which the loader decodes and converts up to its memory budget: correct,
         // and covered by the loader's own tests, but seconds per input here. Not read further.
-        // Likewise a header claiming thousands of channels (a recording is mono or stereo), or a
-        // rate of gigahertz, whose conversion down to the host's rate takes a kernel as long as
-        // the ratio: minutes per input under the sanitizers (the loader's own limit is for later).
-        if (reader->numChannels > 8 || reader->sampleRate > 768000.0)
-            continue;
+        // (Absurd channel counts and rates are the loader's own to refuse.)
         if (reader->lengthInSamples > maxFramesDecoded
             || static_cast<double> (reader->lengthInSamples) * hostRate > static_cast<double> (maxFramesDecoded) * reader->sampleRate)
             continue;

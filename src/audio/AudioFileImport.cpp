@@ -14,8 +14,6 @@ namespace AudioFileImport
 namespace
 {
 constexpr int decodeChunkFrames = 1 << 16;
-constexpr double minimumRate = 8000.0;
-constexpr double maximumRate = 384000.0;
 // A loop shorter than the meter's gating window is measured over repeats, as it is heard.
 constexpr double minimumMeasuredSeconds = 3.0;
 
@@ -68,7 +66,7 @@ void checkShape (const juce::AudioFormatReader& reader)
         throw Failure { "it holds no audio" };
     if (reader.numChannels > 2)
         throw Failure { "it has " + juce::String (reader.numChannels) + " channels; Bandwright plays mono and stereo files" };
-    if (! (reader.sampleRate >= minimumRate && reader.sampleRate <= maximumRate))
+    if (! (reader.sampleRate >= LoopResampler::minimumRate && reader.sampleRate <= LoopResampler::maximumRate))
         throw Failure { "its sample rate (" + juce::String (reader.sampleRate, 0) + " Hz) is not one Bandwright plays" };
 }
 

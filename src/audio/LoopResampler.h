@@ -10,6 +10,11 @@
     Kept rather than JUCE's resamplers: they cannot wrap a loop, and its sinc aliases converting down. */
 namespace LoopResampler
 {
+/** The rates a loop is converted from. Outside them a file is refused: its kernel would grow with
+    the ratio of the rates, and no audio file a user has is recorded there. */
+constexpr double minimumRate = 8000.0;
+constexpr double maximumRate = 384000.0;
+
 /** The number of frames a loop of the given length takes at another rate (at least 1). */
 int convertedLength (int inputLength, double fromRate, double toRate);
 

@@ -8,6 +8,9 @@
 namespace
 {
 constexpr size_t copyBudgetBytes = RecordingPlayer::memoryBudgetBytes / 2;
+// A 7.1 file plays its first two channels; a header claiming more is damaged, and reading it
+// would cost time in proportion to the channels it claims.
+constexpr unsigned int maximumChannels = 8;
 
 int maxFramesPerCopy (int channels)
 {
@@ -29,8 +32,15 @@ bool RecordingPlayer::load (juce::AudioFormatReader& reader, const juce::String&
     clear();
 
     const auto channels = (int) juce::jmin (2u, reader.numChannels);
-    if (reader.lengthInSamples <= 0 || reader.sampleRate <= 0.0 || channels == 0)
+    if (reader.lengthInSamples <= 0 || channels == 0)
         return false;
+    if (reader.numChannels > maximumChannels
+        || ! (reader.sampleRate >= LoopResampler::minimumRate && reader.sampleRate <= LoopResampler::maximumRate))
+    {
+        LogManager::getInstance().log ("Recording " + name + " claims " + juce::String (reader.numChannels) + " channels at "
+                                       + juce::String (reader.sampleRate, 0) + " Hz: not played");
+        return false;
+    }
 
     const auto frames = (int) juce::jmin (reader.lengthInSamples, (juce::int64) maxFramesPerCopy (channels));
     if (frames < reader.lengthInSamples)

@@ -41,6 +41,30 @@ juce::AudioBuffer<float> sineFile (double frequency, double rate, double seconds
     }
     return audio;
 }
+/** A 16-bit PCM WAV written byte by byte, so that its header can say what no writer would:
+    a loud 100 Hz sine (at 44.1 kHz) in every channel. */
+void writeSinePcm16 (const juce::File& file, int channels, int rate, int frames)
+{
+    file.getParentDirectory().createDirectory();
+    juce::MemoryOutputStream out;
+    const auto dataBytes = (juce::uint32) (frames * channels * 2);
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (36 + dataBytes));
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort ((short) channels);
+    out.writeInt (rate);
+    out.writeInt (rate * channels * 2);
+    out.writeShort ((short) (channels * 2));
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt ((int) dataBytes);
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            out.writeShort ((short) (16000.0 * std::sin (juce::MathConstants<double>::twoPi * 100.0 * i / 44100.0)));
+    ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+}
 } // namespace
 
 TEST (Loader, EveryValueNamesItsFile)
@@ -145,6 +169,10 @@ TEST (Loader, BadRecordingsPlaySilenceAndAnotherSourceStillWorks)
               f.replaceWithData (whole.getData(), 3000);
           } },
         { "directory", [] (const juce::File& f) { f.createDirectory(); } },
+        // Headers no recording has: reading them would take time in proportion to what they claim.
+        { "64 channels", [] (const juce::File& f) { writeSinePcm16 (f, 64, 44100, 4410); } },
+        { "a rate of 4 MHz", [] (const juce::File& f) { writeSinePcm16 (f, 1, 4000000, 40000); } },
+        { "a rate of 1 kHz", [] (const juce::File& f) { writeSinePcm16 (f, 1, 1000, 1000); } },
     };
 
     for (const auto& c : cases)
