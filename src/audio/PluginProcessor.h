@@ -182,7 +182,7 @@ private:
         hostInput,          // pass-through
         noise,
         recording,
-        silence,            // a recording paused
+        silence,            // a recording paused; an input that may not be heard
         hostInputUntouched  // white noise paused: the host's audio as it came, unfiltered
     };
     /** Hands the request to the audio thread, deciding first whether the input may be heard. */
