@@ -18,10 +18,11 @@ BandwrightAudioProcessor::BandwrightAudioProcessor()
 
     LogManager::getInstance().initialise ("BWRDebugLog.txt");
     audioFileLoader.onLoaded = [this] (AudioFileLoader::Loaded& loaded) { audioFileLoaded (loaded); };
+    inputMute.onChoiceChanged = [this] { sendPlayback(); };
 
     if (wrapperType == wrapperType_Standalone)
     {
-        // The standalone app mutes its input against feedback: start on a sound of our own.
+        // The standalone app's input stays muted against feedback: start on a sound of our own.
         selectSource (freePlaySoundSource());
 
         if (auto* app = juce::JUCEApplicationBase::getInstance())
@@ -83,9 +84,11 @@ void BandwrightAudioProcessor::releaseResources()
 BandwrightAudioProcessor::Content BandwrightAudioProcessor::contentOf (const Playback& playback) noexcept
 {
     if (playback.source == SoundSource::PassThrough)
-        return Content::hostInput;
+        return playback.hostInput ? Content::hostInput : Content::silence;
+    if (playback.source == SoundSource::WhiteNoise && ! playback.paused)
+        return Content::noise;
     if (playback.source == SoundSource::WhiteNoise)
-        return playback.paused ? Content::hostInputUntouched : Content::noise;
+        return playback.hostInput ? Content::hostInputUntouched : Content::silence;
     return playback.paused ? Content::silence : Content::recording;
 }
 
@@ -264,7 +267,7 @@ void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
             }
             requested.paused = paused;
             gameSettings.isPaused = paused;
-            playbackMailbox.write (requested);
+            sendPlayback();
             return;
         }
     }
@@ -275,17 +278,32 @@ void BandwrightAudioProcessor::selectSource (SoundSource source, bool paused)
         userFileLoaded = false;
         loadRecording (source);
     }
-    requested = { source, paused, requested.take };
+    requested = { source, paused, requested.take, requested.hostInput };
     gameSettings.soundSource = source;
     gameSettings.isPaused = paused;
+    sendPlayback();
+}
+
+void BandwrightAudioProcessor::sendPlayback()
+{
+    const auto passThrough = requested.source == SoundSource::PassThrough;
+    requested.hostInput = wrapperType != wrapperType_Standalone || (passThrough && ! inputMute.isMuted());
     playbackMailbox.write (requested);
+    inputMute.setPassThrough (passThrough);
+    soundChanges.sendChangeMessage();
+}
+
+void BandwrightAudioProcessor::attachInputMuteSwitch (juce::Value& windowSwitch)
+{
+    inputMute.attach (windowSwitch);
+    inputMute.setPassThrough (requested.source == SoundSource::PassThrough);
 }
 
 void BandwrightAudioProcessor::setPaused (bool paused)
 {
     requested.paused = paused;
     gameSettings.isPaused = paused;
-    playbackMailbox.write (requested);
+    sendPlayback();
 }
 
 namespace
@@ -428,9 +446,9 @@ void BandwrightAudioProcessor::audioFileLoaded (AudioFileLoader::Loaded& loaded)
         audioFile = loaded.file;
         userFileLoaded = true;
         // A new take of the same source still fades over to the new file.
-        requested = { SoundSource::UserFile, requested.paused, requested.take + 1 };
+        requested = { SoundSource::UserFile, requested.paused, requested.take + 1, requested.hostInput };
         gameSettings.soundSource = SoundSource::UserFile;
-        playbackMailbox.write (requested);
+        sendPlayback();
         if (result.truncated)
             message = "Playing the first " + juce::String (result.secondsKept / 60.0, 1) + " minutes of "
                 + loaded.file.getFileName() + ": the rest does not fit in memory";

@@ -6,6 +6,7 @@
 #include "audio/LevelMatch.h"
 #include "audio/RecordingPlayer.h"
 #include "audio/AudioFileLoader.h"
+#include "audio/InputMuteSwitch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -66,6 +67,19 @@ public:
     void selectSource (SoundSource source, bool paused = false);
     /** Halts or resumes the source (white noise and recordings; pass-through plays on). */
     void setPaused (bool paused);
+
+    /** Tells, a message later, whenever what is heard may have changed: the source, its file,
+        the pause, the standalone app's input switch. */
+    juce::ChangeBroadcaster soundChanges;
+
+    //==============================================================================
+    // The standalone app's device input is heard only through pass-through, and only when the
+    // user has unmuted it: no other source, paused white noise included, ever passes it on.
+
+    /** Takes over the standalone window's "Mute audio input" switch (see InputMuteSwitch). */
+    void attachInputMuteSwitch (juce::Value& windowSwitch);
+    /** Standalone app: whether the user keeps the device input muted (the window's default). */
+    bool isInputMuted() const noexcept { return inputMute.isMuted(); }
 
     /** Fades the curve heard now out to flat and in to the given gain and centre (0.2 s). */
     void rampTo (float gainDb, float frequencyHz);
@@ -160,6 +174,7 @@ private:
         SoundSource source = SoundSource::PassThrough;
         bool paused = false;
         std::uint32_t take = 0; // counts the user's files: a new one is a new content too
+        bool hostInput = true;  // the input may be heard (in the standalone, pass-through unmuted)
     };
     /** What fills the buffer for a playback. */
     enum class Content
@@ -167,9 +182,11 @@ private:
         hostInput,          // pass-through
         noise,
         recording,
-        silence,            // a recording paused
+        silence,            // a recording paused; an input that may not be heard
         hostInputUntouched  // white noise paused: the host's audio as it came, unfiltered
     };
+    /** Hands the request to the audio thread, deciding first whether the input may be heard. */
+    void sendPlayback();
     static Content contentOf (const Playback&) noexcept;
     static bool sameContent (const Playback&, const Playback&) noexcept;
     void fill (Content, juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
@@ -200,6 +217,8 @@ private:
     bool userFileLoaded = false;     // the player holds audioFile's loop
     bool restoringAudioFile = false; // the import running reads audioFile again for free play
     bool rereadAfterImport = false;  // audioFile is wanted once the import running (another file) ends
+
+    InputMuteSwitch inputMute;
 
     // Standalone app only: SIGTERM and SIGINT quit through the application's normal path.
     std::unique_ptr<QuitSignalHandler> quitSignalHandler;

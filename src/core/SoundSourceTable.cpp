@@ -1,6 +1,8 @@
 #include "core/SoundSourceTable.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace GameVocabulary
 {
@@ -109,6 +111,31 @@ const char* soundSourceKey (SoundSource s)
 const char* soundSourceCaption (SoundSource s)
 {
     return isValidSoundSource (static_cast<int> (s)) ? soundSourceRow (s).caption : nullptr;
+}
+
+std::string soundSourceName (SoundSource s)
+{
+    if (! isValidSoundSource (static_cast<int> (s)))
+        return {};
+    const auto& row = soundSourceRow (s);
+    if (row.caption != nullptr)
+        return row.caption;
+
+    std::string name;
+    if (row.menuGroup != nullptr && row.microphone != nullptr)
+    {
+        name = row.menuGroup;
+        if (row.menuSubGroup != nullptr)
+            name += std::string (" ") + row.menuSubGroup;
+        name += std::string (" - ") + row.microphone;
+    }
+    else if (row.fileName != nullptr)
+    {
+        name = row.fileName;
+        name = name.substr (0, name.rfind ('.'));
+    }
+    std::transform (name.begin(), name.end(), name.begin(), [] (unsigned char c) { return static_cast<char> (std::toupper (c)); });
+    return name;
 }
 
 std::optional<int> soundSourceMenuId (SoundSource s)

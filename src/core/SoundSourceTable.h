@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 // The numeric values are stored in the progress files: never renumber them.
 enum class SoundSource : std::int32_t
@@ -114,6 +115,10 @@ const SoundSourceRow& soundSourceRow (SoundSource);
 const char* soundSourceKey (SoundSource);
 /** The caption shown during a journey level, or nullptr. */
 const char* soundSourceCaption (SoundSource);
+/** The name the game screen shows for what plays: the caption, else the recording's menu group,
+    sub-group and microphone ("DRUMS BASIC - DYNAMIC - SM57"), else its file's name; empty for
+    the user's own file, whose name only the processor knows. */
+std::string soundSourceName (SoundSource);
 /** The sound-source menu's item id for a value, or nothing for values the menu does not offer. */
 std::optional<int> soundSourceMenuId (SoundSource);
 /** The value a sound-source menu item id selects, or nothing for an unknown id. */

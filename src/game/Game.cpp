@@ -75,6 +75,16 @@ Game::Game (BandwrightAudioProcessor& p)
     levelMatchToggle.onClick = [this] { levelMatchToggled(); };
     addAndMakeVisible (levelMatchToggle);
 
+    inputMutedNote.setText (inputMutedText, juce::dontSendNotification);
+    inputMutedNote.setFont (Gui::pixelFont (12.0f));
+    inputMutedNote.setColour (juce::Label::textColourId, juce::Colour (Gui::Palette::textTeal));
+    inputMutedNote.setJustificationType (juce::Justification::centred);
+    inputMutedNote.setMinimumHorizontalScale (0.9f);
+    inputMutedNote.setInterceptsMouseClicks (false, false);
+    addChildComponent (inputMutedNote);
+    processor.soundChanges.addChangeListener (this);
+    showSound();
+
     addAndMakeVisible (updateManager);
     updateManager.checkForUpdate (CheckForUpdateManager::serviceAddress (XmlPersistenceInterface::getInstance().properties.getUserSettings()));
 
@@ -115,6 +125,7 @@ Game::Game (BandwrightAudioProcessor& p)
 
 Game::~Game()
 {
+    processor.soundChanges.removeChangeListener (this);
     session.setListener (nullptr);
     session.stopGameTimer();
     session.stopCountdown();
@@ -141,6 +152,7 @@ void Game::resized()
     profileButton.setBounds (w - 190, 100, 170, 40);
     levelMatchToggle.setBounds (w - 390, 388, 170, 26);
     versionLabel.setBounds (w - 180, h - 40, 180, 30);
+    inputMutedNote.setBounds (110, h - 76, w - 220, 34); // between the response panel and the update notice
     updateManager.setBounds (w - 675, h - 40, 330, 30);
     if (audioFileOpener != nullptr)
         audioFileOpener->setBounds (190, h - 68, 650, 16); // under the response panel: the strip beside SMART is too low for a line
@@ -235,6 +247,19 @@ void Game::freePlayShown()
 void Game::showPauseButtonForSource()
 {
     playbackControl.pauseButton.setVisible (settings.soundSource != SoundSource::PassThrough);
+}
+
+void Game::showSound()
+{
+    const auto source = settings.soundSource.load();
+    playbackControl.showSoundName (source == SoundSource::UserFile ? processor.getAudioFile().getFileName()
+                                                                   : juce::String (GameVocabulary::soundSourceName (source)));
+    inputMutedNote.setVisible (isStandaloneApp && source == SoundSource::PassThrough && processor.isInputMuted());
+}
+
+void Game::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    showSound();
 }
 
 void Game::takeKeyboardFocusBack()

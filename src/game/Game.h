@@ -26,7 +26,9 @@ struct LevelAttributes;
 /** The game screen: its elements and their layout, the key → command table and the pages and
     popups over it. What the game does is the session's; the screen shows it.
 */
-class Game : public juce::Component, private GameSession::Listener
+class Game : public juce::Component,
+             private GameSession::Listener,
+             private juce::ChangeListener
 {
     // First: the elements below are built on the processor's settings.
     BandwrightAudioProcessor& processor;
@@ -75,6 +77,11 @@ public:
     LevelMatchToggle levelMatchToggle;
     CheckForUpdateManager updateManager;
     juce::Label versionLabel;
+    /** Standalone app, pass-through with the input muted: how to hear the input. */
+    juce::Label inputMutedNote;
+    static constexpr const char* inputMutedText =
+        "Pass-through plays your audio input, muted against feedback. To hear it (headphones on),\n"
+        "choose Options > Audio/MIDI Settings... and untick \"Mute audio input\".";
 
     OverlayHost overlays { *this };
 
@@ -105,6 +112,9 @@ private:
     void openProfile();
     void levelChosen (const LevelAttributes&);
     void showPauseButtonForSource();
+    /** Names what plays, and says how to hear a muted input through pass-through. */
+    void showSound();
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     /** Soon, if no component has the keyboard focus, the editor takes it: keys work again after
         a menu pick or a closed page without another click. */
     void takeKeyboardFocusBack();

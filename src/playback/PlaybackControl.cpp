@@ -19,6 +19,13 @@ PlaybackControl::PlaybackControl (GameSettings* gameSettings)
         button->addListener (this);
     }
 
+    soundName.setFont (Gui::pixelFont (12.0f));
+    soundName.setColour (juce::Label::textColourId, juce::Colour (gainLabelColour));
+    soundName.setJustificationType (juce::Justification::centredLeft);
+    soundName.setMinimumHorizontalScale (0.6f);
+    soundName.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (soundName);
+
     addAndMakeVisible (gainKnob);
     gainKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     gainKnob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -43,6 +50,7 @@ void PlaybackControl::paint (juce::Graphics&)
 
 void PlaybackControl::resized()
 {
+    soundName.setBounds (10, 12, 300, 26);
     bypassButton.setBounds (10, 50, 190, 30);
     questionButton.setBounds (10, 100, 190, 30);
     responseButton.setBounds (10, 150, 190, 30);
@@ -97,4 +105,9 @@ void PlaybackControl::buttonClicked (juce::Button* button)
         if (onPauseToggled != nullptr)
             onPauseToggled (pausing);
     }
+}
+
+void PlaybackControl::showSoundName (const juce::String& name)
+{
+    soundName.setText (name.isEmpty() ? juce::String() : "SOUND: " + name, juce::dontSendNotification);
 }

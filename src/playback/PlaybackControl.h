@@ -30,6 +30,9 @@ public:
     /** Puts the pause button back to "PAUSE", as when playback is resumed by the game. */
     void showPauseText();
 
+    /** Names the sound that plays on the panel's free top line ("SOUND: WHITE NOISE"). */
+    void showSoundName (const juce::String& name);
+
     static constexpr juce::uint32 gainLabelColour = Gui::Palette::textTeal;
     static constexpr double initialOutputGain = 0.8;
 
@@ -44,6 +47,7 @@ public:
     PlaybackStateButton bypassButton { "BYPASS" };
     PlaybackStateButton questionButton { "QUESTION" };
     PlaybackStateButton responseButton { "RESPONSE" };
+    juce::Label soundName;
 
 private:
     void selectStateButton (PlaybackStateButton& selected);

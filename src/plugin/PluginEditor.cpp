@@ -7,6 +7,11 @@
 #include "store/XmlPersistenceInterface.h"
 #include "core/UiScale.h"
 
+#if JucePlugin_Build_Standalone
+ #include <juce_audio_utils/juce_audio_utils.h>
+ #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#endif
+
 namespace
 {
 juce::PropertySet* preferences()
@@ -44,6 +49,14 @@ BandwrightAudioProcessorEditor::BandwrightAudioProcessorEditor (BandwrightAudioP
     // and counts as an interaction.
     addMouseListener (this, true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
+
+#if JucePlugin_Build_Standalone
+    // Built before the window reads its switch, so a window opening on a sound of our own never
+    // shows the muted-input notice.
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        if (auto* holder = juce::StandalonePluginHolder::getInstance())
+            processorRef.attachInputMuteSwitch (holder->getMuteInputValue());
+#endif
 }
 
 BandwrightAudioProcessorEditor::~BandwrightAudioProcessorEditor()

@@ -105,7 +105,13 @@ wait_for_app()
     wait_for 30 has_ports || fail "the app did not open its JACK outputs"
     wait_for 30 find_window || fail "the app's window did not appear"
     mapfile -t ports < <(app_ports)
+    locate_editor
+}
 
+# Sets ox, oy (the editor's top left on the screen) from the window's geometry now: again after
+# the window grows or shrinks (the standalone's notice bar).
+locate_editor()
+{
     local WIDTH HEIGHT X Y SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # The editor fills the window below its title bar (and any notice bar), centred horizontally.

@@ -71,3 +71,11 @@ add_test(NAME standalone_level_match
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_level_match.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
 set_tests_properties(standalone_level_match PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# A newcomer's little trips: no muted-input notice over the app's own sound (a note of ours on
+# pass-through); keys after a menu pick; sound under PAUSE after the profile (with and without a
+# pause) and after a level's report; a level started after an answer takes its first Enter.
+add_test(NAME standalone_newcomer
+    COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_newcomer.sh"
+            "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
+set_tests_properties(standalone_newcomer PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

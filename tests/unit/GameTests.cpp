@@ -803,3 +803,48 @@ TEST_F (GameTest, TheVerdictLineSaysRightOrWhatItWas)
         EXPECT_EQ (panel().verdictLine.getText(), "");
     }
 }
+
+// The playback panel names what plays, from the sound-source table or the user's own file,
+// above BYPASS where the panel was empty; a long recording name is squeezed, not cut.
+TEST_F (GameTest, ThePanelNamesWhatPlays)
+{
+    struct Case { SoundSource source; const char* text; };
+    // clang-format off
+    const Case cases[] = {
+        { SoundSource::PassThrough,    "SOUND: PASS THROUGH" },
+        { SoundSource::WhiteNoise,     "SOUND: WHITE NOISE" },
+        { SoundSource::FullMix1,       "SOUND: FULL MIX - PAPER LANTERNS" },
+        { SoundSource::DrumsBasicSM57, "SOUND: DRUMS BASIC - DYNAMIC - SM57" },
+        { SoundSource::VoiceGefell,    "SOUND: VOICE - LARGE DIAPHRAGM CONDENSER - GEFELL UMT 70S" },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        session().selectSource (c.source);
+        pumpMessages (20);
+        EXPECT_EQ (playback().soundName.getText(), c.text);
+    }
+    ComponentTest::render (playback(), "playback-panel-long-sound-name");
+
+    const auto& name = playback().soundName;
+    EXPECT_TRUE (name.isVisible());
+    EXPECT_LT (name.getBottom(), playback().bypassButton.getY());
+    EXPECT_LE (name.getRight(), playback().getWidth());
+    const auto needed = juce::GlyphArrangement::getStringWidth (name.getFont(), name.getText());
+    EXPECT_GE (name.getWidth() - name.getBorderSize().getLeftAndRight(), needed * name.getMinimumHorizontalScale())
+        << "the longest name does not fit even squeezed";
+
+    // The user's own file goes by its file name once it plays.
+    juce::AudioBuffer<float> tone (2, 4800);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            tone.setSample (ch, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("My Loop.wav");
+    ASSERT_TRUE (TestSupport::writeWav (file, tone, 48000.0));
+    game->openAudioFile (file);
+    ASSERT_TRUE (ComponentTest::pumpUntil ([&] { return settings().soundSource.load() == SoundSource::UserFile; }, 5000));
+    pumpMessages (20);
+    EXPECT_EQ (name.getText(), "SOUND: My Loop.wav");
+    file.deleteFile();
+}

@@ -1,4 +1,4 @@
-#include "ComponentTestHelpers.h"
+#include "GameTestHelpers.h"
 
 #include "game/Game.h"
 #include "audio/PluginProcessor.h"
@@ -44,6 +44,24 @@ float outputPeak (BandwrightAudioProcessor& processor)
         buffer.clear();
         processor.processBlock (buffer, midi);
         peak = juce::jmax (peak, buffer.getMagnitude (0, buffer.getNumSamples()));
+    }
+    return peak;
+}
+
+/** The output's peak over the last of 20 blocks whose input is a loud tone: whether the input is heard. */
+float peakWithInput (BandwrightAudioProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 480);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int b = 0; b < 20; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, 0.5f * std::sin (0.05f * static_cast<float> (b * 480 + i)));
+        processor.processBlock (buffer, midi);
+        if (b >= 10)
+            peak = juce::jmax (peak, buffer.getMagnitude (0, buffer.getNumSamples()));
     }
     return peak;
 }
@@ -126,6 +144,109 @@ TEST (Standalone, EveryReturnToFreePlayIsHeard)
             EXPECT_TRUE (pauseButton.isVisible());
         }
     }
+}
+
+// The standalone app's device input reaches the output only through pass-through and only once
+// the user has unmuted it; in a host the track passes through, paused white noise included.
+TEST (Standalone, TheInputIsHeardOnlyThroughAnUnmutedPassThrough)
+{
+    using W = juce::AudioProcessor;
+    struct Case { const char* what; W::WrapperType type; SoundSource source; bool paused; bool userMuted; bool heard; };
+    // clang-format off
+    const Case cases[] = {
+        { "host, pass-through",                   W::wrapperType_VST3,       SoundSource::PassThrough, false, true,  true },
+        { "host, white noise paused",             W::wrapperType_VST3,       SoundSource::WhiteNoise,  true,  true,  true },
+        { "standalone, pass-through muted",       W::wrapperType_Standalone, SoundSource::PassThrough, false, true,  false },
+        { "standalone, pass-through unmuted",     W::wrapperType_Standalone, SoundSource::PassThrough, false, false, true },
+        { "standalone, white noise paused",       W::wrapperType_Standalone, SoundSource::WhiteNoise,  true,  false, false },
+    };
+    // clang-format on
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestSupport::ScopedTempHome home;
+        auto processor = makeProcessor (c.type);
+        juce::Value windowSwitch (c.userMuted);
+        if (c.type == W::wrapperType_Standalone)
+            processor->attachInputMuteSwitch (windowSwitch);
+        processor->selectSource (c.source, c.paused);
+        pumpMessages (20);
+        const auto peak = peakWithInput (*processor);
+        if (c.heard)
+            EXPECT_GT (peak, 0.1f);
+        else
+            EXPECT_LT (peak, 1.0e-4f);
+    }
+}
+
+// The window's "Mute audio input" switch stays the user's choice for pass-through: off (no yellow
+// notice) while another source plays, the user's choice again on pass-through, a flip made away
+// from pass-through kept for it, and the choice handed back for the window to store at the end.
+// On pass-through with the input muted, the game screen says how to hear it.
+TEST (Standalone, TheWindowsMuteSwitchIsTheUsersChoiceForPassThrough)
+{
+    TestSupport::ScopedTempHome home; // no recordings: white noise
+    juce::Value windowSwitch (true);  // the window's default, as stored
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    processor->attachInputMuteSwitch (windowSwitch);
+    auto game = ComponentTest::openGameForReturningUser (*processor);
+    auto& note = game->inputMutedNote;
+
+    // Picked from the source menu, as a user does.
+    const auto select = [&] (SoundSource s)
+    {
+        game->gameSettingsView.sourceMenu.setSelectedId (*GameVocabulary::soundSourceMenuId (s), juce::sendNotificationSync);
+        pumpMessages (20);
+    };
+    const auto userSets = [&] (bool muted) { windowSwitch = muted; pumpMessages (20); };
+
+    EXPECT_EQ (processor->gameSettings.soundSource.load(), SoundSource::WhiteNoise);
+    EXPECT_FALSE (windowSwitch.getValue());
+    EXPECT_FALSE (note.isVisible());
+
+    select (SoundSource::PassThrough);
+    EXPECT_TRUE (windowSwitch.getValue());
+    EXPECT_TRUE (note.isVisible());
+    EXPECT_LT (peakWithInput (*processor), 1.0e-4f);
+    const auto picture = ComponentTest::render (*game, "game-pass-through-input-muted");
+    EXPECT_GE (ComponentTest::textContrast (picture, note.getBounds()), 4.5);
+
+    userSets (false);
+    EXPECT_FALSE (processor->isInputMuted());
+    EXPECT_FALSE (note.isVisible());
+    EXPECT_GT (peakWithInput (*processor), 0.1f);
+
+    select (SoundSource::WhiteNoise);
+    EXPECT_FALSE (windowSwitch.getValue());
+    select (SoundSource::PassThrough);
+    EXPECT_FALSE (windowSwitch.getValue()) << "the user's unmute was lost";
+    EXPECT_GT (peakWithInput (*processor), 0.1f);
+
+    // Ticked in the audio settings while white noise plays: kept for pass-through, the switch off.
+    select (SoundSource::WhiteNoise);
+    userSets (true);
+    EXPECT_FALSE (windowSwitch.getValue());
+    EXPECT_TRUE (processor->isInputMuted());
+    select (SoundSource::PassThrough);
+    EXPECT_TRUE (windowSwitch.getValue());
+    EXPECT_LT (peakWithInput (*processor), 1.0e-4f);
+
+    select (SoundSource::WhiteNoise);
+    game.reset();
+    processor.reset();
+    EXPECT_TRUE (windowSwitch.getValue()) << "the window would store the switch, not the user's choice";
+}
+
+// In a host there is no window switch: pass-through says nothing of muted inputs.
+TEST (Standalone, APlugInShowsNoInputNote)
+{
+    TestSupport::ScopedTempHome home;
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    auto game = ComponentTest::openGameForReturningUser (*processor);
+    game->getSession().selectSource (SoundSource::PassThrough);
+    pumpMessages (20);
+    EXPECT_FALSE (game->inputMutedNote.isVisible());
 }
 
 // SIGTERM and SIGINT, from whichever thread receives them, become one call on the message
