@@ -85,9 +85,18 @@ void AudioFileOpener::finished (const juce::File& file, const juce::String& mess
     show (message.isNotEmpty() ? message : "Playing " + file.getFileName());
 }
 
+void AudioFileOpener::setStatus (const juce::String& text)
+{
+    if (text == status.getText())
+        return;
+    status.setText (text, juce::dontSendNotification);
+    if (onStatusChanged)
+        onStatusChanged();
+}
+
 void AudioFileOpener::show (const juce::String& text)
 {
-    status.setText (text, juce::dontSendNotification);
+    setStatus (text);
     messageShownAt = juce::Time::getMillisecondCounter();
     startTimerHz (10); // only while something shows: at rest the line costs nothing
 }
@@ -99,14 +108,13 @@ void AudioFileOpener::timerCallback()
     {
         const auto text = "Opening " + processor.getAudioFileBeingOpened().getFileName() + "... "
             + juce::String (juce::roundToInt (progress * 100.0f)) + " %";
-        if (text != status.getText())
-            status.setText (text, juce::dontSendNotification);
+        setStatus (text);
         messageShownAt = juce::Time::getMillisecondCounter();
         return;
     }
     if (juce::Time::getMillisecondCounter() - messageShownAt > (juce::uint32) messageMilliseconds)
     {
-        status.setText ({}, juce::dontSendNotification);
+        setStatus ({});
         stopTimer();
     }
 }

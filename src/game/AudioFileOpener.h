@@ -32,6 +32,8 @@ public:
 
     /** The status line's text ("" when nothing shows). */
     juce::String getStatusText() const { return status.getText(); }
+    /** Called when the status line's text changes (what shares its place can step aside). */
+    std::function<void()> onStatusChanged;
 
     void resized() override;
 
@@ -42,6 +44,7 @@ private:
     void timerCallback() override;
     void finished (const juce::File&, const juce::String& message);
     void show (const juce::String& text);
+    void setStatus (const juce::String& text);
 
     BandwrightAudioProcessor& processor;
     juce::PropertiesFile* preferences;

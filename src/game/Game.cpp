@@ -254,7 +254,9 @@ void Game::showSound()
     const auto source = settings.soundSource.load();
     playbackControl.showSoundName (source == SoundSource::UserFile ? processor.getAudioFile().getFileName()
                                                                    : juce::String (GameVocabulary::soundSourceName (source)));
-    inputMutedNote.setVisible (isStandaloneApp && source == SoundSource::PassThrough && processor.isInputMuted());
+    // The file opener's status line shares the note's place; its message goes first.
+    const auto statusShows = audioFileOpener != nullptr && audioFileOpener->getStatusText().isNotEmpty();
+    inputMutedNote.setVisible (isStandaloneApp && source == SoundSource::PassThrough && processor.isInputMuted() && ! statusShows);
 }
 
 void Game::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -453,6 +455,7 @@ void Game::addAudioFileOpener()
     gameSettingsView.onOpenAudioFile = [this] { audioFileOpener->chooseFile(); };
     gameSettingsView.onRecentFileChosen = [this] (const juce::File& file) { audioFileOpener->open (file); };
     audioFileOpener->onRecentFilesChanged = [this] { gameSettingsView.setRecentFiles (audioFileOpener->recentFiles()); };
+    audioFileOpener->onStatusChanged = [this] { showSound(); };
     gameSettingsView.setRecentFiles (audioFileOpener->recentFiles());
 }
 

@@ -212,6 +212,12 @@ TEST (Standalone, TheWindowsMuteSwitchIsTheUsersChoiceForPassThrough)
     const auto picture = ComponentTest::render (*game, "game-pass-through-input-muted");
     EXPECT_GE (ComponentTest::textContrast (picture, note.getBounds()), 4.5);
 
+    // The file opener's message takes the note's place rather than being drawn over it.
+    game->getAudioFileOpener()->open (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("gone.flac"));
+    pumpMessages (20);
+    EXPECT_TRUE (game->getAudioFileOpener()->getStatusText().isNotEmpty());
+    EXPECT_FALSE (note.isVisible());
+
     userSets (false);
     EXPECT_FALSE (processor->isInputMuted());
     EXPECT_FALSE (note.isVisible());
