@@ -54,7 +54,7 @@ TEST (AudioThread, ProcessBlockNeverAllocates)
     // The counter sees allocations at all.
     allocationsWhileWatching = 0;
     watching = true;
-    delete new int (1);
+    ::operator delete (::operator new (sizeof (int))); // a call, which no optimiser may leave out
     watching = false;
     ASSERT_EQ (allocationsWhileWatching.load(), 1);
 
