@@ -79,7 +79,7 @@ above "$level" -40 || fail "no white noise at the output (level $level dB)"
 
 for q in $(seq 1 10); do
     click 325 275 0.6
-    record "question$q" 3
+    record "question$q" 2
     band_rises "question$q" bypass
     echo "question $q:$report"
     awk -v r="$best_rise" 'BEGIN { exit !(r > 7 && r < 13.5) }' || fail "question $q: no band rose by about 12 dB:$report"
