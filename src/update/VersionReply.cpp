@@ -15,14 +15,22 @@ bool hasTooManyBrackets (std::string_view bytes)
 }
 
 /** The JSON parser reads a number's digits into 64 bits without a check, which overflows (undefined
-    behaviour) from 19 digits on. No usable reply has such a run, quoted or not. */
+    behaviour) from 19 digits on, and an exponent's into an int, from 10. No usable reply has such a
+    run, quoted or not. */
 bool hasLongDigitRun (std::string_view bytes)
 {
     int run = 0;
-    for (const auto c : bytes)
+    bool afterExponentMark = false;
+    for (size_t i = 0; i < bytes.size(); ++i)
     {
-        run = (c >= '0' && c <= '9') ? run + 1 : 0;
-        if (run > VersionReply::maxDigitRun)
+        const auto c = bytes[i];
+        const auto isDigit = c >= '0' && c <= '9';
+        if (isDigit && run == 0)
+            afterExponentMark = i > 0 && (bytes[i - 1] == 'e' || bytes[i - 1] == 'E'
+                                          || ((bytes[i - 1] == '+' || bytes[i - 1] == '-') && i > 1
+                                              && (bytes[i - 2] == 'e' || bytes[i - 2] == 'E')));
+        run = isDigit ? run + 1 : 0;
+        if (run > (afterExponentMark ? VersionReply::maxExponentDigits : VersionReply::maxDigitRun))
             return true;
     }
     return false;

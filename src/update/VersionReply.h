@@ -27,4 +27,6 @@ public:
     static constexpr int maxOpeningBrackets = 256;
     /** The longest run of digits a reply may hold, quoted or not. */
     static constexpr int maxDigitRun = 18;
+    /** The longest run of digits after an "e" or "E" (and a sign): a number's exponent. */
+    static constexpr int maxExponentDigits = 8;
 };

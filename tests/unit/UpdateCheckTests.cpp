@@ -183,6 +183,9 @@ TEST (UpdateCheck, OnlyAWellFormedNewVersionIsRead)
         { R"({"new_version":33333333333333333333})", "" }, // would overflow the parser's 64-bit number
         { R"({"new_version":"1.3","build":"1234567890123456789"})", "" }, // digit runs count even quoted
         { R"({"new_version":123456789012345678})", "123456789012345678" },
+        { R"({"new_version":"1.3","x":1e0000000000033})", "" },   // would overflow the parser's exponent
+        { R"({"new_version":"1.3","x":2.5E-123456789})", "" },
+        { R"({"new_version":"1.3","x":2.5E+10})", "1.3" },        // a short exponent is read
         { std::string (R"({"new_version":"1.3"})") + '\0' + "x", "" },
         { "{\"new_version\":\"1.3\xc3\xa9\"}", "1.3\xc3\xa9" }, // well-formed UTF-8 is read
     };
