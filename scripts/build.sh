@@ -7,8 +7,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 BUILD_DIR="${BANDWRIGHT_BUILD_DIR:-build}"
-# Also for the helper program JUCE builds while the project is configured.
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
