@@ -124,7 +124,7 @@ PluginState::ReadResult PluginState::fromXml (const juce::XmlElement& e, const P
         state.soundSource = (SoundSource) *v;
     if (e.hasAttribute (uiScaleAttribute))
     {
-        const auto scale = (float) e.getDoubleAttribute (uiScaleAttribute);
+        const auto scale = (float) XmlReadingRules::parseDouble (e.getStringAttribute (uiScaleAttribute));
         if (std::isfinite (scale) && scale >= UiScale::smallest && scale <= UiScale::largest)
             state.uiScale = scale;
     }

@@ -137,6 +137,30 @@ std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
     return parse (textFromBytes (bytes.getData(), bytes.getSize()));
 }
 
+double parseDouble (juce::StringRef text)
+{
+    // No double has an exponent beyond a few hundred; 9 significant digits still fit an int.
+    constexpr int maxExponentDigits = 6;
+    auto p = text.text;
+    while (p.isWhitespace())
+        ++p;
+    // Only the number's own characters: the text may run on past it (a document's next attribute).
+    for (auto c = p; c.isDigit() || *c == '.' || *c == '+' || *c == '-' || *c == 'e' || *c == 'E'; ++c)
+    {
+        if (*c != 'e' && *c != 'E')
+            continue;
+        auto q = c + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        while (*q == '0')
+            ++q;
+        for (int digits = 0; q.isDigit(); ++q)
+            if (++digits > maxExponentDigits)
+                return 0.0;
+    }
+    return juce::CharacterFunctions::readDoubleValue (p);
+}
+
 int parseInt (juce::StringRef text)
 {
     auto p = text.text;
@@ -193,6 +217,6 @@ juce::String readText (const juce::XmlElement& element, juce::StringRef name)
 
 double readDouble (const juce::XmlElement& element, juce::StringRef name)
 {
-    return element.getDoubleAttribute (name);
+    return parseDouble (element.getStringAttribute (name));
 }
 } // namespace XmlReadingRules

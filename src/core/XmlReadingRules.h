@@ -35,6 +35,9 @@ std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 
 int parseInt (juce::StringRef text);
 bool parseBool (juce::StringRef text);
+/** A number as the library reads it, but an exponent of more significant digits than a double
+    can use reads as 0, as unreadable text does: the library sums them into an int unchecked. */
+double parseDouble (juce::StringRef text);
 
 int readInt (const juce::XmlElement& element, juce::StringRef name);
 bool readBool (const juce::XmlElement& element, juce::StringRef name);

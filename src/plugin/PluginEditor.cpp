@@ -6,6 +6,7 @@
 #include "ui/Palette.h"
 #include "store/XmlPersistenceInterface.h"
 #include "core/UiScale.h"
+#include "core/XmlReadingRules.h"
 
 #if JucePlugin_Build_Standalone
  #include <juce_audio_utils/juce_audio_utils.h>
@@ -72,7 +73,7 @@ float BandwrightAudioProcessorEditor::initialScale (const GameSettings& settings
         return UiScale::clamp (own);
 
     if (prefs != nullptr && prefs->containsKey ("uiscale"))
-        return UiScale::clamp ((float) prefs->getDoubleValue ("uiscale", 1.0));
+        return UiScale::clamp ((float) XmlReadingRules::parseDouble (prefs->getValue ("uiscale", "1")));
 
     // Logical pixels: a display scaled by 2 reports half its physical size, so its factor is honoured.
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())

@@ -159,8 +159,7 @@ int readInt (const char* value)
 double readDouble (const char* value)
 {
     // The number ends at the closing quote, exactly as in the attribute's own text.
-    juce::CharPointer_UTF8 text (value);
-    return juce::CharacterFunctions::readDoubleValue (text);
+    return XmlReadingRules::parseDouble (juce::StringRef (value));
 }
 } // namespace
 

@@ -365,6 +365,16 @@ TEST (StoreReadingRules, IntegersAndBooleans)
     for (const auto& [text, value] : booleans)
         EXPECT_EQ (XmlReadingRules::parseBool (text), value) << '"' << text << '"';
 
+    // Numbers as the library reads them, but an exponent too long for it reads as 0 (the library
+    // overflows an int on it); the number ends where its characters do.
+    const std::pair<const char*, double> doubles[] = {
+        { "", 0.0 }, { "4.5", 4.5 }, { " -3", -3.0 }, { "1e3", 1000.0 }, { "2.5E-2", 0.025 },
+        { "1e000000003", 1000.0 }, { "0.001e004000047497851", 0.0 }, { "1e-4000047497", 0.0 },
+        { "12\" UserQ=\"1e4000047497\"", 12.0 },
+    };
+    for (const auto& [text, value] : doubles)
+        EXPECT_DOUBLE_EQ (XmlReadingRules::parseDouble (text), value) << '"' << text << '"';
+
     // A huge value reads like any other, without trouble.
     juce::XmlElement e ("Level");
     e.setAttribute ("BestScore", juce::String::repeatedString ("9", 1 << 20));
