@@ -122,9 +122,17 @@ bool wouldHangTheParser (const juce::String& text)
     }
 }
 
+/** The parser steps one character past a numeric character reference that the text's end cuts
+    short ("…&#x4F"), and reads on beyond the text. */
+static bool endsInsideACharacterReference (const juce::String& text)
+{
+    const auto reference = text.lastIndexOf ("&#");
+    return reference >= 0 && text.indexOfChar (reference, ';') < 0;
+}
+
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    if (wouldHangTheParser (text))
+    if (wouldHangTheParser (text) || endsInsideACharacterReference (text))
         return {};
     return juce::XmlDocument::parse (text);
 }

@@ -21,7 +21,9 @@ lit() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m > 0.45) }'; }
 
 [ ! -e "$preferences_file" ] || fail "the test HOME is not fresh"
 start_app
-sleep 0.5
+# A user reads the window before pressing a key; the editor takes the keyboard once the window
+# has settled, later on a busy machine.
+sleep 2
 lit "${journey_button[@]}" && fail "no tour over the game at first open"
 
 # The keyboard from the start: nine Enter presses walk the tour to its end.

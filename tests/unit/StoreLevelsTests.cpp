@@ -375,6 +375,12 @@ TEST (StoreReadingRules, IntegersAndBooleans)
     for (const auto& [text, value] : doubles)
         EXPECT_DOUBLE_EQ (XmlReadingRules::parseDouble (text), value) << '"' << text << '"';
 
+    // A character reference cut short by the text's end would make the library read past it.
+    EXPECT_EQ (XmlReadingRules::parse (juce::String ("<Questions>o&#XFA")), nullptr);
+    const auto whole = XmlReadingRules::parse (juce::String ("<Questions>&#x4F;K</Questions>"));
+    ASSERT_NE (whole, nullptr);
+    EXPECT_EQ (whole->getAllSubText(), "OK");
+
     // A huge value reads like any other, without trouble.
     juce::XmlElement e ("Level");
     e.setAttribute ("BestScore", juce::String::repeatedString ("9", 1 << 20));
