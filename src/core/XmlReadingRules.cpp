@@ -127,7 +127,12 @@ bool wouldHangTheParser (const juce::String& text)
 static bool endsInsideACharacterReference (const juce::String& text)
 {
     const auto reference = text.lastIndexOf ("&#");
-    return reference >= 0 && text.indexOfChar (reference, ';') < 0;
+    if (reference < 0)
+        return false;
+    auto rest = text.substring (reference + 2);
+    if (rest.startsWithIgnoreCase ("x"))
+        rest = rest.substring (1);
+    return rest.containsOnly ("0123456789abcdefABCDEF");
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
