@@ -1,6 +1,9 @@
 #include "core/XmlReadingRules.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace XmlReadingRules
 {
@@ -122,24 +125,83 @@ bool wouldHangTheParser (const juce::String& text)
     }
 }
 
-/** The parser steps one character past a numeric character reference that the text's end cuts
-    short ("…&#x4F"), and reads on beyond the text. */
-static bool endsInsideACharacterReference (const juce::String& text)
+namespace
 {
-    const auto reference = text.lastIndexOf ("&#");
-    if (reference < 0)
+bool isHexDigit (char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+/** True when the text after an "&" is a reference the library's parser reads well: one of the
+    five named ones, or a numeric one, closed by ";", that names a character. */
+bool startsAReadableReference (std::string_view rest)
+{
+    for (const std::string_view named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+    {
+        // The parser ignores their case.
+        const auto sameLetter = [] (char a, char b) { return juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (a)) == static_cast<juce::juce_wchar> (b); };
+        if (rest.size() >= named.size() && std::equal (named.begin(), named.end(), rest.begin(), [&] (char n, char r) { return sameLetter (r, n); }))
+            return true;
+    }
+
+    if (rest.empty() || rest[0] != '#')
         return false;
-    auto rest = text.substring (reference + 2);
-    if (rest.startsWithIgnoreCase ("x"))
-        rest = rest.substring (1);
-    return rest.containsOnly ("0123456789abcdefABCDEF");
+    rest.remove_prefix (1);
+
+    const bool hex = ! rest.empty() && (rest[0] == 'x' || rest[0] == 'X');
+    if (hex)
+        rest.remove_prefix (1);
+
+    // The parser's own limits on the digits; past them it misreads the text around them.
+    const size_t maxDigits = hex ? 8 : 12;
+    juce::int64 value = 0;
+    size_t digits = 0;
+    for (; digits < rest.size() && (hex ? isHexDigit (rest[digits]) : (rest[digits] >= '0' && rest[digits] <= '9')); ++digits)
+    {
+        if (digits == maxDigits)
+            return false;
+        value = value * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (rest[digits]));
+    }
+
+    return digits > 0 && digits < rest.size() && rest[digits] == ';'
+           && value > 0 && value <= 0x10ffff && ! (value >= 0xd800 && value <= 0xdfff);
+}
+} // namespace
+
+juce::String withReadableReferences (const juce::String& text)
+{
+    // Markup is ASCII, so the UTF-8 bytes can be scanned one by one.
+    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    std::string mended;
+    size_t copied = 0;
+    for (auto at = bytes.find ('&'); at != std::string_view::npos; at = bytes.find ('&', at + 1))
+    {
+        if (startsAReadableReference (bytes.substr (at + 1)))
+            continue;
+        mended.append (bytes, copied, at + 1 - copied);
+        mended += "amp;";
+        copied = at + 1;
+    }
+
+    if (copied == 0)
+        return text;
+    mended.append (bytes, copied);
+    return juce::String::fromUTF8 (mended.data(), static_cast<int> (mended.size()));
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    if (wouldHangTheParser (text) || endsInsideACharacterReference (text))
+    if (wouldHangTheParser (text))
         return {};
-    return juce::XmlDocument::parse (text);
+    return juce::XmlDocument::parse (withReadableReferences (text));
+}
+
+std::unique_ptr<juce::XmlElement> parseOuterElement (const juce::String& text)
+{
+    if (wouldHangTheParser (text))
+        return {};
+    return juce::XmlDocument (withReadableReferences (text)).getDocumentElement (true);
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)

@@ -28,8 +28,18 @@ bool isStrictUtf8 (const char* bytes, size_t numBytes);
     bytes that are not strict UTF-8 are read one by one as Latin-1 characters. */
 juce::String textFromBytes (const void* bytes, size_t numBytes);
 
-/** The document element of the text, or nullptr when it is unreadable (see wouldHangTheParser). */
+/** The library's parser mishandles some references: on a numeric one that is malformed or names
+    no character it steps past the text's end or writes a broken character, and it parses an
+    unknown named one again as markup. The text with every "&" that does not start a reference
+    it reads well written as "&amp;", so that it reads as itself; the text itself when there is
+    none (the progress files never have one, unless edited by hand or damaged). */
+juce::String withReadableReferences (const juce::String& text);
+
+/** The document element of the text, or nullptr when it is unreadable (see wouldHangTheParser);
+    references as withReadableReferences leaves them. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+/** The same, reading only the document element's own tag and attributes. */
+std::unique_ptr<juce::XmlElement> parseOuterElement (const juce::String& text);
 /** The same for a file's text, as the library reads a file (byte order marks, UTF-16). */
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 

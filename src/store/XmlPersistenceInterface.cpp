@@ -12,6 +12,23 @@
 
 namespace
 {
+/** The preferences as the library reads its XML properties file, but through the guarded parser:
+    another instance or a hand edit may have changed the file since this process read it. */
+juce::StringPairArray readPreferencesFile (const juce::File& file)
+{
+    juce::StringPairArray values (false); // keys are case-sensitive
+    const auto document = XmlReadingRules::parse (file);
+    if (document == nullptr || ! document->hasTagName ("PROPERTIES"))
+        return values;
+
+    for (auto* e : document->getChildWithTagNameIterator ("VALUE"))
+        if (const auto name = e->getStringAttribute ("name"); name.isNotEmpty())
+            values.set (name, e->getFirstChildElement() != nullptr
+                                  ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                  : e->getStringAttribute ("val"));
+    return values;
+}
+
 // The texts shown before the first journey levels, exactly as users have always seen them.
 const char* const textA = "Welcome to the Bandwright Journey. Each step along the journey will be a more challenging version of the Bandwright. To pass to the next level you need to get at least 80 percent of the questions correct and answer at least 10 questions. We start training on white noise because it has all frequencies present at the same volume, meaning you can hear changes equally well. Good luck!";
 const char* const textB = "Good job passing level 1, level 2 adds a new challenge: identifying a cut in a frequency band, rather than a boost, listen for which part of the sound is lacking, good luck!";
@@ -192,15 +209,27 @@ void XmlPersistenceInterface::initProperties()
 
     // The library reads the file itself, with a parser that never returns on some damaged text
     // and steps past the end of some bytes that are not UTF-8: such a file is kept aside, and
-    // the preferences start afresh.
+    // the preferences start afresh. References it would misread are written as plain text
+    // instead, the original kept aside, so that the other settings survive.
     const auto file = options.getDefaultFile();
     juce::MemoryBlock bytes;
-    if (file.existsAsFile() && file.loadFileAsData (bytes)
-        && (! XmlReadingRules::isStrictUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
-            || XmlReadingRules::wouldHangTheParser (XmlReadingRules::textFromBytes (bytes.getData(), bytes.getSize()))))
+    if (file.existsAsFile() && file.loadFileAsData (bytes))
     {
-        if (AtomicFileWriter::keepAside (file) != juce::File())
-            file.deleteFile();
+        const auto text = XmlReadingRules::textFromBytes (bytes.getData(), bytes.getSize());
+        if (! XmlReadingRules::isStrictUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
+            || XmlReadingRules::wouldHangTheParser (text))
+        {
+            if (AtomicFileWriter::keepAside (file) != juce::File())
+                file.deleteFile();
+        }
+        else if (const auto readable = XmlReadingRules::withReadableReferences (text); readable != text)
+        {
+            // The mended text loses nothing (each "&" is still there), so it is written even
+            // when no copy could be kept.
+            AtomicFileWriter::keepAside (file);
+            if (! AtomicFileWriter::replaceWithText (file, readable))
+                log ("Could not mend the preferences in " + file.getFullPathName());
+        }
     }
 
     properties.setStorageParameters (options);
@@ -284,10 +313,7 @@ bool XmlPersistenceInterface::savePreferences (int lockWaitMilliseconds)
         if (! StoredDocument::readBytes (file, bytes))
             return false; // never written over unseen
 
-        auto options = properties.getStorageParameters();
-        options.doNotSave = true;
-        juce::PropertiesFile onDisk (file, options);
-        merged = onDisk.getAllProperties();
+        merged = readPreferencesFile (file);
     }
 
     const juce::ScopedLock sl (settings->getLock());
@@ -327,7 +353,7 @@ bool XmlPersistenceInterface::savePreferences (int lockWaitMilliseconds)
         auto* e = document.createNewChildElement ("VALUE");
         e->setAttribute ("name", merged.getAllKeys()[i]);
 
-        if (auto value = juce::parseXML (merged.getAllValues()[i]))
+        if (auto value = XmlReadingRules::parse (merged.getAllValues()[i]))
             e->addChildElement (value.release());
         else
             e->setAttribute ("val", merged.getAllValues()[i]);

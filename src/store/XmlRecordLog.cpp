@@ -112,9 +112,7 @@ std::unique_ptr<juce::XmlElement> completeRecordsOf (const juce::String& text, c
         return {};
 
     const auto complete = text.substring (0, found + elementEnd.length());
-    if (XmlReadingRules::wouldHangTheParser (complete))
-        return {};
-    const auto outer = juce::XmlDocument (complete).getDocumentElement (true);
+    const auto outer = XmlReadingRules::parseOuterElement (complete);
     if (outer == nullptr || ! outer->getTagName().equalsIgnoreCase (rootTag))
         return {};
 

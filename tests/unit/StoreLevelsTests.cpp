@@ -375,11 +375,29 @@ TEST (StoreReadingRules, IntegersAndBooleans)
     for (const auto& [text, value] : doubles)
         EXPECT_DOUBLE_EQ (XmlReadingRules::parseDouble (text), value) << '"' << text << '"';
 
-    // A character reference cut short by the text's end would make the library read past it.
-    EXPECT_EQ (XmlReadingRules::parse (juce::String ("<Questions>o&#XFA")), nullptr);
-    const auto whole = XmlReadingRules::parse (juce::String ("<Questions>&#x4F;K</Questions>"));
-    ASSERT_NE (whole, nullptr);
-    EXPECT_EQ (whole->getAllSubText(), "OK");
+    // References the library reads well keep their meaning; any other "&" reads as itself, since
+    // the library steps past the text's end on some and parses unknown ones again as markup.
+    const std::pair<const char*, const char*> references[] = {
+        { "a&amp;b&LT;&quot;&apos;&gt;", "a&b<\"'>" }, { "&#x4F;&#75;&#X1f3a7;", "OK\xf0\x9f\x8e\xa7" },
+        { "&#x0000004F;", "O" }, { "&#000000000079;", "O" }, { "&#x4F", "&#x4F" }, { "&#X888-8;", "&#X888-8;" },
+        { "&#x;", "&#x;" }, { "&#;", "&#;" }, { "&#0;", "&#0;" }, { "&#xD800;", "&#xD800;" }, { "&#x110000;", "&#x110000;" },
+        { "&#x00000004F;", "&#x00000004F;" }, { "&#0000000000079;", "&#0000000000079;" }, { "&#12a;", "&#12a;" },
+        { "&x;", "&x;" }, { "&", "&" }, { "&#", "&#" }, { "& amp;", "& amp;" },
+    };
+    for (const auto& [written, read] : references)
+    {
+        const auto value = juce::String (juce::CharPointer_UTF8 (written)).replace ("\"", "&quot;");
+        const auto element = XmlReadingRules::parse ("<T v=\"" + value + "\">" + value + "</T>");
+        ASSERT_NE (element, nullptr) << written;
+        EXPECT_EQ (element->getStringAttribute ("v"), juce::String (juce::CharPointer_UTF8 (read))) << written;
+        EXPECT_EQ (element->getAllSubText(), juce::String (juce::CharPointer_UTF8 (read))) << written;
+    }
+    // An unknown entity the library would parse again as markup, holding a reference cut short.
+    const auto nested = XmlReadingRules::parse (juce::String ("<Q>a&<Q v=\"&#X\"/>;</Q>"));
+    ASSERT_NE (nested, nullptr);
+    EXPECT_EQ (nested->getAllSubText(), "a&;");
+    EXPECT_EQ (nested->getChildByName ("Q")->getStringAttribute ("v"), "&#X");
+    EXPECT_EQ (XmlReadingRules::parse (juce::String ("<Questions>o&#XFA")), nullptr) << "an unclosed root";
 
     // A huge value reads like any other, without trouble.
     juce::XmlElement e ("Level");

@@ -623,6 +623,38 @@ TEST_F (StoreTest, DamagedPreferencesReadAsDefaults)
     }
 }
 
+TEST_F (StoreTest, PreferencesWithReferencesTheParserMisreadsKeepTheirSettings)
+{
+    ScopedEnvironment config ("XDG_CONFIG_HOME", home.folder().getChildFile (".config").getFullPathName());
+    const auto settingsFile = home.folder().getChildFile (".config/Bandwright/Bandwright.settings");
+    const auto damaged = bytesOf ("<PROPERTIES>\n  <VALUE name=\"totaltime\" val=\"40\"/>\n"
+                                  "  <VALUE name=\"note\" val=\"a&#X888-8;b\"/>\n</PROPERTIES>\n<!-- &#x4F");
+    writeBytes (settingsFile, damaged);
+
+    XmlPersistenceInterface first (dataFolder());
+    first.initProperties();
+    auto* settings = first.properties.getUserSettings();
+    EXPECT_EQ (settings->getIntValue ("totaltime"), 40);
+    EXPECT_EQ (settings->getValue ("note"), "a&#X888-8;b") << "read as written";
+
+    const auto copies = settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "Bandwright.unreadable-*");
+    ASSERT_EQ (copies.size(), 1);
+    EXPECT_EQ (contentOf (copies[0]), damaged) << "the original kept aside";
+
+    // Another instance, or a hand edit, damages the file again while this one runs: saving
+    // reads it with the same rules.
+    writeBytes (settingsFile, bytesOf ("<PROPERTIES><VALUE name=\"totaltime\" val=\"50\"/>"
+                                       "<VALUE name=\"other\" val=\"&#xD800;&\"/></PROPERTIES>"));
+    settings->setValue ("tutorialskip", true);
+    ASSERT_TRUE (first.savePreferences (1000));
+
+    XmlPersistenceInterface second (dataFolder());
+    second.initProperties();
+    EXPECT_EQ (second.properties.getUserSettings()->getIntValue ("totaltime"), 50);
+    EXPECT_EQ (second.properties.getUserSettings()->getValue ("other"), "&#xD800;&");
+    EXPECT_TRUE (second.properties.getUserSettings()->getBoolValue ("tutorialskip"));
+}
+
 TEST (StoreInstance, OneObjectPerProcessUnderTheHomeFolder)
 {
     auto& a = XmlPersistenceInterface::getInstance();
