@@ -9,16 +9,18 @@
     report a disagreement that libFuzzer records as a crash with its input. */
 namespace FuzzSupport
 {
-/** A fresh, empty folder under the temporary folder, the same for the whole run. */
+/** A fresh, empty folder under the temporary folder, the same for the whole run; gone when the
+    run ends (a crash leaves it, with the files of the input that crashed). */
 inline juce::File scratchFolder()
 {
-    static const juce::File folder = []
+    struct Scratch
     {
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bandwright-fuzz", {});
-        f.createDirectory();
-        return f;
-    }();
-    return folder;
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bandwright-fuzz", {});
+        Scratch() { folder.createDirectory(); }
+        ~Scratch() { folder.deleteRecursively(); }
+    };
+    static const Scratch scratch;
+    return scratch.folder;
 }
 
 /** Empties the scratch folder, so every input starts from the same state. */
