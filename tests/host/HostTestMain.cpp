@@ -1,6 +1,9 @@
 // Loads the built plug-in the way a DAW does (by path, through JUCE's VST3 and LV2 hosting)
 // and checks what the host sees, how it processes audio and that its editor opens.
 // Exit code 0 when every check passes.
+// With --show-editor it is a host for a user instead: the editor in its window, closed and
+// opened again as a DAW's plug-in window is, on the commands "close" and "open" read from the
+// standard input (ended by "quit" or the input's end).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -307,6 +310,74 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
     }
     return failures == 0 ? 0 : 1;
 }
+/** The plug-in's window as a DAW shows it: the editor in a window of its own, deleted when the
+    window closes while the instance lives on. */
+class EditorHost
+{
+public:
+    explicit EditorHost (std::unique_ptr<juce::AudioPluginInstance> p) : plugin (std::move (p))
+    {
+        plugin->prepareToPlay (48000.0, 512);
+    }
+
+    ~EditorHost()
+    {
+        close();
+        plugin->releaseResources();
+    }
+
+    void open()
+    {
+        if (editor != nullptr)
+            return;
+        editor.reset (plugin->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            std::cout << "the editor did not open" << std::endl;
+            return;
+        }
+        window = std::make_unique<juce::DocumentWindow> ("Bandwright", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentNonOwned (editor.get(), true);
+        window->setVisible (true);
+        std::cout << "opened" << std::endl;
+    }
+
+    void close()
+    {
+        if (editor == nullptr)
+            return;
+        window->clearContentComponent();
+        window.reset();
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        std::cout << "closed" << std::endl;
+    }
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+};
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName, const juce::String& path, juce::String& error)
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    if (formatName == "VST3")
+        format = std::make_unique<juce::VST3PluginFormat>();
+    else
+        format = std::make_unique<juce::LV2PluginFormat>();
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    format->findAllTypesForFile (found, path);
+    if (found.isEmpty())
+    {
+        error = "no plug-in in " + path;
+        return {};
+    }
+    return format->createInstanceFromDescription (*found[0], 48000.0, 512, error);
+}
+
 } // namespace
 
 class HostTestApplication : public juce::JUCEApplication
@@ -327,9 +398,36 @@ public:
         }
         if (formatName.isEmpty() || path.isEmpty())
         {
-            std::cerr << "usage: BandwrightHostTest --format VST3|LV2 --plugin <bundle>" << std::endl;
+            std::cerr << "usage: BandwrightHostTest [--show-editor] --format VST3|LV2 --plugin <bundle>" << std::endl;
             setApplicationReturnValue (2);
             quit();
+            return;
+        }
+
+        if (args.contains ("--show-editor"))
+        {
+            juce::String error;
+            auto plugin = loadPlugin (formatName, path, error);
+            if (plugin == nullptr)
+            {
+                std::cerr << "could not load the plug-in: " << error << std::endl;
+                setApplicationReturnValue (1);
+                quit();
+                return;
+            }
+            editorHost = std::make_unique<EditorHost> (std::move (plugin));
+            editorHost->open();
+
+            // The commands arrive on a thread of their own and are carried out on the message thread.
+            commandReader = std::thread ([this] {
+                std::string line;
+                while (std::getline (std::cin, line) && line != "quit")
+                    juce::MessageManager::callAsync ([this, command = juce::String (line).trim()] {
+                        if (command == "open") editorHost->open();
+                        if (command == "close") editorHost->close();
+                    });
+                juce::MessageManager::callAsync ([] { quit(); });
+            });
             return;
         }
 
@@ -341,7 +439,16 @@ public:
         });
     }
 
-    void shutdown() override {}
+    void shutdown() override
+    {
+        editorHost.reset();
+        if (commandReader.joinable())
+            commandReader.join();
+    }
+
+private:
+    std::unique_ptr<EditorHost> editorHost;
+    std::thread commandReader;
 };
 
 START_JUCE_APPLICATION (HostTestApplication)
