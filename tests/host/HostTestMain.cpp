@@ -247,17 +247,27 @@ void checkEditor (juce::AudioPluginInstance& plugin)
     }
 }
 
+/** The format's hosting code and the plug-ins it finds in a bundle. */
+struct Bundle
+{
+    Bundle (const juce::String& formatName, const juce::String& path)
+    {
+        if (formatName == "VST3")
+            format = std::make_unique<juce::VST3PluginFormat>();
+        else
+            format = std::make_unique<juce::LV2PluginFormat>();
+        format->findAllTypesForFile (found, path);
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::OwnedArray<juce::PluginDescription> found;
+};
+
 int runHostTest (const juce::String& formatName, const juce::String& path)
 {
-    juce::AudioPluginFormatManager formats;
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    if (formatName == "VST3")
-        format = std::make_unique<juce::VST3PluginFormat>();
-    else
-        format = std::make_unique<juce::LV2PluginFormat>();
-
-    juce::OwnedArray<juce::PluginDescription> found;
-    format->findAllTypesForFile (found, path);
+    Bundle bundle (formatName, path);
+    auto& format = bundle.format;
+    auto& found = bundle.found;
     check (found.size() == 1, formatName + " bundle describes one plug-in: " + path);
     if (found.isEmpty())
         return 1;
@@ -362,20 +372,13 @@ private:
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName, const juce::String& path, juce::String& error)
 {
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    if (formatName == "VST3")
-        format = std::make_unique<juce::VST3PluginFormat>();
-    else
-        format = std::make_unique<juce::LV2PluginFormat>();
-
-    juce::OwnedArray<juce::PluginDescription> found;
-    format->findAllTypesForFile (found, path);
-    if (found.isEmpty())
+    Bundle bundle (formatName, path);
+    if (bundle.found.isEmpty())
     {
         error = "no plug-in in " + path;
         return {};
     }
-    return format->createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    return bundle.format->createInstanceFromDescription (*bundle.found[0], 48000.0, 512, error);
 }
 
 } // namespace
