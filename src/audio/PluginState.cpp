@@ -22,27 +22,6 @@ constexpr const char* audioFileAttribute = "AudioFile";
 constexpr juce::uint32 xmlMagic = 0x21324356;
 constexpr int headerBytes = 8;
 
-/** Whether the bytes are well-formed UTF-8: every lead byte followed by exactly its number of
-    continuation bytes. JUCE's own check lets a lead byte be followed by another lead byte. */
-bool isWellFormedUtf8 (const char* text, int numBytes)
-{
-    for (int i = 0; i < numBytes; ++i)
-    {
-        const auto byte = (juce::uint8) text[i];
-        if (byte < 0x80)
-            continue;
-
-        const int extra = byte >= 0xc2 && byte <= 0xdf ? 1 : byte >= 0xe0 && byte <= 0xef ? 2 : byte >= 0xf0 && byte <= 0xf4 ? 3 : -1;
-        if (extra < 0 || i + extra >= numBytes)
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if (((juce::uint8) text[i + k] & 0xc0) != 0x80)
-                return false;
-        i += extra;
-    }
-    return true;
-}
-
 /** An attribute that is present and a whole number within [low, high). */
 std::optional<int> readIndex (const juce::XmlElement& e, const char* name, int low, int high)
 {
@@ -152,10 +131,10 @@ PluginState::ReadResult PluginState::fromBinary (const void* data, int sizeInByt
         return notAState;
 
     // JUCE's XML parser reads past the end of text whose UTF-8 is broken (a lead byte without its
-    // continuation bytes), so such text is refused before it gets there.
+    // continuation bytes, an overlong form), so such text is refused before it gets there.
     const auto* textStart = static_cast<const char*> (data) + headerBytes;
     const auto textBytes = juce::jmin (sizeInBytes - headerBytes, textLength);
-    if (! isWellFormedUtf8 (textStart, textBytes))
+    if (! XmlReadingRules::isStrictUtf8 (textStart, static_cast<size_t> (textBytes)))
         return notAState;
 
     const auto text = juce::String::fromUTF8 (textStart, textBytes);

@@ -110,23 +110,27 @@ TEST (PluginStateRestore, EmptyDamagedAndNewerStatesChangeNothing)
         garbage.append ("\x97\x01", 2);
     auto truncated = binaryOf (R"(<BandwrightState Version="1" GainSetting="7"/>)");
     truncated.setSize (10);
-    // Framed right, but its text is broken UTF-8 (lead bytes without continuation bytes), on
-    // which JUCE's XML parser would read past the end.
-    juce::MemoryBlock brokenText;
+    // Framed right, but its text is broken UTF-8 (lead bytes without continuation bytes, an
+    // overlong form), on which JUCE's XML parser would read past the end.
+    const auto framed = [] (const std::string& text)
     {
-        juce::MemoryOutputStream out (brokenText, false);
-        const char text[] = "<Bandwright\xcb\xcb\xcb\xcb\xcb\xcb\xcb\xcbgain=\"3\"/>";
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
         out.writeInt (0x21324356);
-        out.writeInt ((int) sizeof (text) - 1);
-        out.write (text, sizeof (text) - 1);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
         out.writeByte (0);
-    }
+        return block;
+    };
+    const auto brokenText = framed ("<Bandwright\xcb\xcb\xcb\xcb\xcb\xcb\xcb\xcbgain=\"3\"/>");
+    const auto overlongText = framed ("<BandwrightState Version=\"1\" GainSetting=\"7\"/>ta\xe0\x96\xac");
 
     const std::vector<Case> cases {
         { "empty (an older version saved nothing)", {}, nullptr },
         { "bytes that are no state", garbage, "not a state" },
         { "a cut-off state", truncated, "not a state" },
         { "broken UTF-8", brokenText, "not a state" },
+        { "an overlong UTF-8 form", overlongText, "not a state" },
         { "another plug-in's XML", binaryOf ("<Parameters GainSetting=\"7\"/>"), "root is <Parameters>" },
         { "no version", binaryOf (R"(<BandwrightState GainSetting="7"/>)"), "no version" },
         { "a newer version", binaryOf (R"(<BandwrightState Version="2" GainSetting="7" SoundSource="1"/>)"), "version 2 is newer" },
