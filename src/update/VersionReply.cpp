@@ -1,5 +1,7 @@
 #include "update/VersionReply.h"
 
+#include "core/XmlReadingRules.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -76,8 +78,9 @@ juce::String VersionReply::newVersion (std::string_view bytes)
     if (bytes.size() > static_cast<size_t> (maxReplyBytes) || bytes.find ('\0') != std::string_view::npos)
         return {};
 
-    // Checked before anything walks the text: a sequence cut off at the end would walk past it.
-    if (! juce::CharPointer_UTF8::isValidString (bytes.data(), static_cast<int> (bytes.size())))
+    // Checked before anything walks the text: a sequence cut off at the end would walk past it,
+    // and the library's own check lets some broken sequences pass.
+    if (! XmlReadingRules::isStrictUtf8 (bytes.data(), bytes.size()))
         return {};
 
     if (hasTooManyBrackets (bytes) || hasLongDigitRun (bytes))

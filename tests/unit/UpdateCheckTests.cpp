@@ -188,6 +188,8 @@ TEST (UpdateCheck, OnlyAWellFormedNewVersionIsRead)
         { R"({"new_version":"1.3","x":2.5E+10})", "1.3" },        // a short exponent is read
         { std::string (R"({"new_version":"1.3"})") + '\0' + "x", "" },
         { "{\"new_version\":\"1.3\xc3\xa9\"}", "1.3\xc3\xa9" }, // well-formed UTF-8 is read
+        { "{\"new_version\":\"1.3\xd9\xd9\"}", "" },           // a lead byte after a lead byte
+        { "{\"new_version\":\"1.3\xe0\x96\xac\"}", "" },      // an overlong form
     };
     for (const auto& c : cases)
         EXPECT_EQ (VersionReply::newVersion (c.reply), juce::String::fromUTF8 (c.version.c_str())) << c.reply.substr (0, 60);
