@@ -19,20 +19,49 @@ bool hasTooManyBrackets (std::string_view bytes)
 /** The JSON parser reads a number's digits into 64 bits without a check, which overflows (undefined
     behaviour) from 19 digits on, and an exponent's into an int, from 10. No usable reply has such a
     run, quoted or not. */
+/** True when the digit run at i follows a minus sign, any blanks, and one other character. The
+    parser takes that character's code as the number's first digit whatever it is. Bytes of
+    characters beyond ASCII count as blanks, since some locales make such characters white space. */
+bool followsMinusAndAnotherCharacter (std::string_view bytes, size_t i)
+{
+    const auto isBlank = [] (char c) { return c == ' ' || (c >= '\t' && c <= '\r') || static_cast<unsigned char> (c) >= 0x80; };
+    bool another = false;
+    while (i > 0)
+    {
+        const auto c = bytes[--i];
+        if (c == '-' && another)
+            return true;
+        if (isBlank (c))
+        {
+            another = another || static_cast<unsigned char> (c) >= 0x80;
+            continue;
+        }
+        if (another || (c >= '0' && c <= '9'))
+            return false;
+        another = true;
+    }
+    return false;
+}
+
 bool hasLongDigitRun (std::string_view bytes)
 {
     int run = 0;
-    bool afterExponentMark = false;
+    int limit = VersionReply::maxDigitRun;
     for (size_t i = 0; i < bytes.size(); ++i)
     {
         const auto c = bytes[i];
         const auto isDigit = c >= '0' && c <= '9';
         if (isDigit && run == 0)
-            afterExponentMark = i > 0 && (bytes[i - 1] == 'e' || bytes[i - 1] == 'E'
-                                          || ((bytes[i - 1] == '+' || bytes[i - 1] == '-') && i > 1
-                                              && (bytes[i - 2] == 'e' || bytes[i - 2] == 'E')));
+        {
+            const bool afterExponentMark = i > 0 && (bytes[i - 1] == 'e' || bytes[i - 1] == 'E'
+                                                     || ((bytes[i - 1] == '+' || bytes[i - 1] == '-') && i > 1
+                                                         && (bytes[i - 2] == 'e' || bytes[i - 2] == 'E')));
+            limit = afterExponentMark ? VersionReply::maxExponentDigits : VersionReply::maxDigitRun;
+            if (followsMinusAndAnotherCharacter (bytes, i))
+                limit = std::min (limit, VersionReply::maxDigitRunAfterMinus);
+        }
         run = isDigit ? run + 1 : 0;
-        if (run > (afterExponentMark ? VersionReply::maxExponentDigits : VersionReply::maxDigitRun))
+        if (run > limit)
             return true;
     }
     return false;

@@ -29,4 +29,7 @@ public:
     static constexpr int maxDigitRun = 18;
     /** The longest run of digits after an "e" or "E" (and a sign): a number's exponent. */
     static constexpr int maxExponentDigits = 8;
+    /** The longest run of digits after a minus sign and another character: the parser reads that
+        character as a digit, worth up to seven digits (U+10FFFF is 1,114,111). */
+    static constexpr int maxDigitRunAfterMinus = maxDigitRun - 7;
 };

@@ -186,6 +186,12 @@ TEST (UpdateCheck, OnlyAWellFormedNewVersionIsRead)
         { R"({"new_version":"1.3","x":1e0000000000033})", "" },   // would overflow the parser's exponent
         { R"({"new_version":"1.3","x":2.5E-123456789})", "" },
         { R"({"new_version":"1.3","x":2.5E+10})", "1.3" },        // a short exponent is read
+        // The parser reads the character after a minus sign as a digit, whatever it is: its code
+        // and the digits after it would overflow the parser's 64-bit number.
+        { R"({"new_version":"1.3","x":-i12345678901})", "1.3" },
+        { R"({"new_version":"1.3","x":-i12345678901234567})", "" },
+        { "{\"new_version\":\"1.3\",\"x\":- \xf4\x8f\xbf\xbf" "1234567890123}", "" },
+        { R"({"new_version":"1.3","x":-123456789012345678})", "1.3" },
         { std::string (R"({"new_version":"1.3"})") + '\0' + "x", "" },
         { "{\"new_version\":\"1.3\xc3\xa9\"}", "1.3\xc3\xa9" }, // well-formed UTF-8 is read
         { "{\"new_version\":\"1.3\xd9\xd9\"}", "" },           // a lead byte after a lead byte
