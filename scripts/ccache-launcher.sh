@@ -2,4 +2,6 @@
 # Compiler launcher: ccache with paths rewritten relative to the checkout's parent folder,
 # so that several checkouts (and CI's fresh clone) share one cache.
 base="$(cd "$(dirname "$0")/../.." && pwd)"
-CCACHE_BASEDIR="$base" CCACHE_NOHASHDIR=1 exec ccache "$@"
+# Precompiled headers are cached only with these (ccache hashes the header itself instead).
+CCACHE_BASEDIR="$base" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime \
+    exec ccache "$@"

@@ -41,7 +41,7 @@ set_tests_properties(standalone_keys PROPERTIES TIMEOUT 180 ${BW_REAL_WINDOW_TES
 add_test(NAME standalone_scale
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_scale.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
-set_tests_properties(standalone_scale PROPERTIES TIMEOUT 180 ${BW_REAL_WINDOW_TEST})
+set_tests_properties(standalone_scale PROPERTIES TIMEOUT 180 ${BW_SILENT_WINDOW_TEST})
 
 # The user's own file: "Bandwright tones.flac" plays it (its tones in the recorded output), the
 # next start plays it again, once deleted it gives its message and the default source, a path

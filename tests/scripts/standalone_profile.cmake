@@ -3,4 +3,4 @@
 add_test(NAME standalone_profile
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_profile.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone")
-set_tests_properties(standalone_profile PROPERTIES TIMEOUT 120 ${BW_REAL_WINDOW_TEST})
+set_tests_properties(standalone_profile PROPERTIES TIMEOUT 120 ${BW_SILENT_WINDOW_TEST})

@@ -3,4 +3,4 @@
 add_test(NAME standalone_tour
     COMMAND "${BW_TEST_ENV}" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/standalone_tour.sh"
             "$<TARGET_FILE:Bandwright_Standalone>" "${CMAKE_BINARY_DIR}/review/standalone-tour")
-set_tests_properties(standalone_tour PROPERTIES TIMEOUT 180 ${BW_REAL_WINDOW_TEST})
+set_tests_properties(standalone_tour PROPERTIES TIMEOUT 180 ${BW_SILENT_WINDOW_TEST})
