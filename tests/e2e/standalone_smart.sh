@@ -30,10 +30,15 @@ mkdir -p "$(dirname "$questions")"
 skip_tour
 start_app
 
-# The source menu: the second entry of its pop-up is "white noise".
+# The source menu: the second entry of its pop-up is "white noise". The box then names it; until
+# it does, the menu may still be up, taking the next click for itself.
+source_box=(525 105 90 30)
+grab source-before "${source_box[@]}"
 click 570 120 0.8
 xdotool key --clearmodifiers Down Down Return
-sleep 0.8
+source_named() { grab source-after "${source_box[@]}"; [ "$(pixels_changed source-before source-after)" -gt 0 ]; }
+wait_for 10 source_named || fail "the source menu chose nothing"
+sleep 0.5
 
 # SMART sits under the settings bar's title (the bar starts at 10, 90; the switch at 20, 50).
 click 68 149 0.8
