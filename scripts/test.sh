@@ -32,8 +32,8 @@ nice -n 19 scripts/fuzz.sh >"$fuzz_log" 2>&1 &
 fuzz_pid=$!
 
 status=0
-# Two at a time: the real-window tests, one after another on X servers of their own, and beside
-# them the rest (see tests/CMakeLists.txt).
+# Two at a time: the real-window tests that record sound, one after another on X servers of their
+# own, and beside them the rest (see tests/CMakeLists.txt).
 ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 1500 --parallel "$(nproc)" || status=$?
 
 fuzz_status=0

@@ -136,13 +136,11 @@ bool isHexDigit (char c)
     five named ones, or a numeric one, closed by ";", that names a character. */
 bool startsAReadableReference (std::string_view rest)
 {
+    // The parser ignores the named ones' case.
+    const auto sameLetter = [] (char named, char written) { return named == juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (written)); };
     for (const std::string_view named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-    {
-        // The parser ignores their case.
-        const auto sameLetter = [] (char a, char b) { return juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (a)) == static_cast<juce::juce_wchar> (b); };
-        if (rest.size() >= named.size() && std::equal (named.begin(), named.end(), rest.begin(), [&] (char n, char r) { return sameLetter (r, n); }))
+        if (rest.size() >= named.size() && std::equal (named.begin(), named.end(), rest.begin(), sameLetter))
             return true;
-    }
 
     if (rest.empty() || rest[0] != '#')
         return false;

@@ -16,9 +16,6 @@ bool hasTooManyBrackets (std::string_view bytes)
     return count > VersionReply::maxOpeningBrackets;
 }
 
-/** The JSON parser reads a number's digits into 64 bits without a check, which overflows (undefined
-    behaviour) from 19 digits on, and an exponent's into an int, from 10. No usable reply has such a
-    run, quoted or not. */
 /** True when the digit run at i follows a minus sign, any blanks, and one other character. The
     parser takes that character's code as the number's first digit whatever it is. Bytes of
     characters beyond ASCII count as blanks, since some locales make such characters white space. */
@@ -43,6 +40,9 @@ bool followsMinusAndAnotherCharacter (std::string_view bytes, size_t i)
     return false;
 }
 
+/** The JSON parser reads a number's digits into 64 bits without a check, which overflows (undefined
+    behaviour) from 19 digits on, and an exponent's into an int, from 10. No usable reply has such a
+    run, quoted or not. */
 bool hasLongDigitRun (std::string_view bytes)
 {
     int run = 0;

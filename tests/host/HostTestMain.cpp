@@ -218,19 +218,54 @@ void pumpMessages (int milliseconds)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 
+/** The plug-in's window as a DAW shows it: the editor in a window of its own, deleted when the
+    window closes while the instance lives on. */
+class EditorWindow
+{
+public:
+    explicit EditorWindow (juce::AudioPluginInstance& p) : plugin (p) {}
+    ~EditorWindow() { close(); }
+
+    /** The open editor, or nullptr when the plug-in gave none. */
+    juce::AudioProcessorEditor* open()
+    {
+        if (editor != nullptr)
+            return editor.get();
+        editor.reset (plugin.createEditorIfNeeded());
+        if (editor == nullptr)
+            return nullptr;
+        window = std::make_unique<juce::DocumentWindow> ("Bandwright", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentNonOwned (editor.get(), true);
+        window->setVisible (true);
+        return editor.get();
+    }
+
+    void close()
+    {
+        if (editor == nullptr)
+            return;
+        window->clearContentComponent();
+        window.reset();
+        plugin.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+private:
+    juce::AudioPluginInstance& plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+};
+
 void checkEditor (juce::AudioPluginInstance& plugin)
 {
     for (int round = 1; round <= 2; ++round)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+        EditorWindow window (plugin);
+        auto* editor = window.open();
         check (editor != nullptr, "editor opens (round " + juce::String (round) + ")");
         if (editor == nullptr)
             return;
-
-        juce::DocumentWindow window ("Bandwright", juce::Colours::black, 0, true);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.setVisible (true);
         pumpMessages (1500);
 
         check (editor->getWidth() == 1043 && editor->getHeight() == 722,
@@ -239,10 +274,7 @@ void checkEditor (juce::AudioPluginInstance& plugin)
         if (plugin.getPluginDescription().pluginFormatName == "VST3")
             check (editor->isResizable(), "editor is resizable (its window scales from 50 to 200 %)");
 
-        window.clearContentComponent();
-        window.setVisible (false);
-        plugin.editorBeingDeleted (editor.get());
-        editor.reset();
+        window.close();
         pumpMessages (300);
     }
 }
@@ -320,54 +352,32 @@ int runHostTest (const juce::String& formatName, const juce::String& path)
     }
     return failures == 0 ? 0 : 1;
 }
-/** The plug-in's window as a DAW shows it: the editor in a window of its own, deleted when the
-    window closes while the instance lives on. */
+
+/** An instance playing, its editor opened and closed as a user asks. */
 class EditorHost
 {
 public:
-    explicit EditorHost (std::unique_ptr<juce::AudioPluginInstance> p) : plugin (std::move (p))
+    explicit EditorHost (std::unique_ptr<juce::AudioPluginInstance> p) : plugin (std::move (p)), window (*plugin)
     {
         plugin->prepareToPlay (48000.0, 512);
     }
 
     ~EditorHost()
     {
-        close();
+        window.close();
         plugin->releaseResources();
     }
 
-    void open()
-    {
-        if (editor != nullptr)
-            return;
-        editor.reset (plugin->createEditorIfNeeded());
-        if (editor == nullptr)
-        {
-            std::cout << "the editor did not open" << std::endl;
-            return;
-        }
-        window = std::make_unique<juce::DocumentWindow> ("Bandwright", juce::Colours::black, 0, true);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (editor.get(), true);
-        window->setVisible (true);
-        std::cout << "opened" << std::endl;
-    }
-
+    void open() { std::cout << (window.open() != nullptr ? "opened" : "the editor did not open") << std::endl; }
     void close()
     {
-        if (editor == nullptr)
-            return;
-        window->clearContentComponent();
-        window.reset();
-        plugin->editorBeingDeleted (editor.get());
-        editor.reset();
+        window.close();
         std::cout << "closed" << std::endl;
     }
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<juce::DocumentWindow> window;
+    EditorWindow window;
 };
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName, const juce::String& path, juce::String& error)
